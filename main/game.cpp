@@ -1,0 +1,290 @@
+#include "main/game.h"
+
+#include <cstdint>
+
+#include "core/audio/sound.h"
+#include "core/data/save.h"
+#include "core/graphics/device.h"
+#include "core/graphics/texture.h"
+#include "core/input/input.h"
+#include "core/state/globals.h"
+#include "core/tasks/task.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "platform/video.h"
+#include "scenes/factory.h"
+
+namespace {
+
+// The screen saver is held off from the first start-up step until the
+// program ends, whichever way it ends.
+bool g_screenSaverHeld = false;
+bool g_lockHeld = false;
+int g_quitCode = 0;
+
+void HoldScreenSaver() {
+  plat::SetScreenSaver(false);
+  g_screenSaverHeld = true;
+}
+
+void RestoreScreenSaver() {
+  if (g_screenSaverHeld) {
+    plat::SetScreenSaver(true);
+    g_screenSaverHeld = false;
+  }
+}
+
+void ReleaseLock() {
+  if (g_lockHeld) {
+    plat::ReleaseSingleInstance();
+    g_lockHeld = false;
+  }
+}
+
+// The destroy handling of the main window: the sprite batch is told the
+// device goes away, every task and graphics object is released, and the
+// message loop is told to end.
+void OnDestroyWindow() {
+  SpriteOnLostDevice();
+  ReleaseAll();
+  plat::PostQuit(0);
+}
+
+// Ends an early start-up: the window (if any) is destroyed and its
+// destruction carried out now, then whatever the start-up took is given back.
+void AbortStartUp() {
+  if (plat::MainWindowExists()) {
+    plat::DestroyMainWindow();
+    plat::Event ev;
+    while (plat::PollEvent(ev)) {
+    }
+  }
+  delete g_input;
+  g_input = nullptr;
+  plat::InputShutdown();
+  RestoreScreenSaver();
+  ReleaseLock();
+}
+
+void CreateFirstTask() { CreateScene(SCENE_TITLE, TITLE_LOGO); }
+
+double ElapsedPicoseconds(uint64_t start) {
+  const uint64_t now = plat::PerfCounter();
+  return static_cast<double>(now - start) * 1e12 / static_cast<double>(plat::PerfFrequency());
+}
+
+void OnActivate(bool active) {
+  if (!active) {
+    if (g_active == 1) {
+      if (g_gameMode != MODE_PAUSED) g_musicRequest = MREQ_PAUSE;
+      g_active = 0;
+    }
+    return;
+  }
+  if (g_active != 0) return;
+  g_active = 1;
+  if (g_stagePhase == PHASE_IDLE && g_stageNo != STAGE_1 && g_stageNo != STAGE_5) {
+    g_musicRequest = MREQ_RESUME;
+    return;
+  }
+  g_musicRequest = MREQ_IDLE;
+  // Only a running game comes back paused: a pending load error, quit or
+  // return to the title must still be carried out.
+  if (g_gameMode == MODE_PLAY) g_gameMode = MODE_PAUSED;
+}
+
+}  // namespace
+
+int CreateMainWindow() { return plat::CreateMainWindow("KelvasH", 640, 480); }
+
+void WndProc(const plat::Event& event) {
+  switch (event.kind) {
+    case plat::EventKind::Size:
+      if (g_windowed && event.sizeKind != plat::SizeKind::Minimised) {
+        SetBackBufferSize(event.width, event.height);
+        ResetDevice();
+      }
+      break;
+    case plat::EventKind::Activate:
+      OnActivate(event.active);
+      break;
+    case plat::EventKind::DisplayChange:
+      RestoreWindowPos();
+      break;
+    case plat::EventKind::KeyDown:
+      switch (event.vk) {
+        case plat::VK_RETURN:
+          // Enter is also a fire key: a held key must not flip the display
+          // at the repeat rate.
+          if (!event.repeat) ToggleFullScreen();
+          break;
+        case plat::VK_ESCAPE:
+          plat::PostClose();
+          break;
+        case plat::VK_F6:
+          g_debugDisplay = 0;
+          break;
+        case plat::VK_F7:
+          g_debugDisplay = 1;
+          break;
+        default:
+          break;
+      }
+      break;
+    case plat::EventKind::Close:
+      plat::DestroyMainWindow();
+      break;
+    case plat::EventKind::Quit:
+      break;
+  }
+}
+
+bool RunFrame() {
+  const uint64_t start = plat::PerfCounter();
+
+  if (g_gameMode == MODE_QUIT || g_gameMode == MODE_LOAD_ERROR || !plat::DeviceExists()) return false;
+
+  if (!g_active || g_gameMode == MODE_PAUSED) TaskDrawType(g_sprite, TASK_MUSIC);
+  if (!g_active) {
+    plat::SleepMs(1);
+    return true;
+  }
+
+  if (g_deviceLost && RestoreDevice() < 0) return false;
+
+  if (!(g_stagePhase == PHASE_IDLE && g_stageNo != STAGE_1 && g_stageNo != STAGE_5)) {
+    if (g_input) g_input->Poll();
+    const bool pauseDown = g_input && g_input->state[0].Held(BTN_A);
+    if (pauseDown) {
+      if (g_pauseLatch == 0) {
+        g_pauseLatch = 1;
+        if (g_gameMode == MODE_PLAY) {
+          g_gameMode = MODE_PAUSED;
+          g_musicRequest = MREQ_PAUSE;
+          PlaySe(SE_PAUSE, 0, 1);
+        }
+      }
+    } else {
+      g_pauseLatch = 0;
+    }
+  }
+
+  if (g_gameMode != MODE_PAUSED) TaskRunAll();
+
+  double elapsed = ElapsedPicoseconds(start);
+  if (elapsed < kFramePicoseconds) {
+    const plat::DeviceResult result = RenderFrame();
+    ++g_framesDrawn;
+    if (result == plat::DeviceResult::Lost) {
+      g_deviceLost = 1;
+    } else if (result != plat::DeviceResult::Ok) {
+      return false;
+    }
+
+    elapsed = ElapsedPicoseconds(start);
+    if (elapsed < kFramePicoseconds) {
+      const double remainingMs = (kFramePicoseconds - elapsed) / 1e9;
+      if (remainingMs >= 3.0) plat::SleepMs(static_cast<uint32_t>(remainingMs - 1.0));
+      do {
+        elapsed = ElapsedPicoseconds(start);
+      } while (elapsed < kFramePicoseconds);
+    }
+  }
+
+  g_secondMs += elapsed / 1e9;
+  if (g_secondMs >= 1000.0) {
+    g_frameLag += 60 - static_cast<int32_t>(g_framesDrawn);
+    if (g_debugDisplay == 1) g_hitTestCount = 0;
+    g_fps = g_framesDrawn;
+    g_tileTestCount = 0;
+    g_secondMs = 0.0;
+    g_spriteCount = 0;
+    g_framesDrawn = 0;
+  }
+  return true;
+}
+
+bool StartUp() {
+  g_quitCode = 0;
+  HoldScreenSaver();
+
+  switch (plat::AcquireSingleInstance("Kelvash")) {
+    case plat::InstanceLock::AlreadyRunning:
+      plat::ShowMessageBox("既に起動していますよ", "多重起動不可");
+      AbortStartUp();
+      return false;
+    case plat::InstanceLock::Acquired:
+      g_lockHeld = true;
+      break;
+    case plat::InstanceLock::Error:
+      // Without a lock file the game still runs; it only cannot refuse a
+      // second copy.
+      break;
+  }
+
+  plat::SetDestroyHandler(OnDestroyWindow);
+  if (CreateMainWindow() != 0) {
+    AbortStartUp();
+    return false;
+  }
+  if (InitD3D() < 0) {
+    AbortStartUp();
+    return false;
+  }
+  SetRenderStates();
+  g_font = CreateGameFont();
+  LoadStartupTextures();
+
+  if (!InitSound()) {
+    plat::ShowMessageBox("ダイレクトオーディオの初期化に失敗しました", "起動できません");
+    ReleaseSound();
+    AbortStartUp();
+    return false;
+  }
+  LoadAllSe();
+
+  plat::InputInit();
+  plat::SetRawEventHook(plat::InputHandleEvent);
+  g_input = new Input();
+
+  InitGameGlobals();
+  g_windowed = 1;
+  LoadData();
+  SetSeVolume(g_volume);
+  g_difficulty = DIFF_HARD;
+  TaskSystemStart(CreateFirstTask);
+  return true;
+}
+
+bool MessageLoopTurn() {
+  plat::Event event;
+  if (plat::PollEvent(event)) {
+    if (event.kind == plat::EventKind::Quit) {
+      g_quitCode = event.code;
+      return false;
+    }
+    WndProc(event);
+    return true;
+  }
+  if (!RunFrame()) plat::DestroyMainWindow();
+  return true;
+}
+
+int ShutDown() {
+  delete g_input;
+  g_input = nullptr;
+  plat::SetRawEventHook(nullptr);
+  plat::InputShutdown();
+  ReleaseSound();
+  RestoreScreenSaver();
+  ReleaseLock();
+  SaveData();
+  return g_quitCode;
+}
+
+int WinMain() {
+  if (!StartUp()) return 0;
+  while (MessageLoopTurn()) {
+  }
+  return ShutDown();
+}

@@ -1,0 +1,33 @@
+// The process: start-up, the window's event handling, the frame loop and
+// shut-down.
+#pragma once
+#include <cstdint>
+
+namespace plat {
+struct Event;
+}
+
+// The program entry: starts every service in order, runs the message loop
+// with one frame-loop turn whenever no event waits, shuts down. Returns the
+// exit code.
+int WinMain();
+
+// The three stages of WinMain, for the scene-test harness.
+// StartUp returns true when the message loop may run; false after an early
+// exit (which has already cleaned up what it started).
+bool StartUp();
+// One turn of the message loop: one waiting event, or one frame-loop turn.
+// Returns false once the quit event arrived.
+bool MessageLoopTurn();
+// The normal shut-down after the message loop; returns the quit code.
+int ShutDown();
+
+// Creates the main window. Returns 0, or a non-zero error code.
+int CreateMainWindow();
+// The window's event handling (the window procedure).
+void WndProc(const plat::Event& event);
+// One turn of the frame loop; false when the program is to end.
+bool RunFrame();
+
+// One frame is 1/60 s, in picoseconds.
+inline constexpr double kFramePicoseconds = 16666666666.666;

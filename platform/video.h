@@ -1,0 +1,74 @@
+// The main window, its events, and the rendering device.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+// Virtual-key codes of the keys the window handles.
+enum : int { VK_RETURN = 13, VK_ESCAPE = 27, VK_F6 = 117, VK_F7 = 118 };
+
+enum class EventKind { Activate, Size, DisplayChange, KeyDown, Close, Quit };
+enum class SizeKind { Restored = 0, Minimised = 1, Maximised = 2 };
+
+struct Event {
+  EventKind kind = EventKind::Quit;
+  bool active = false;                  // Activate
+  SizeKind sizeKind = SizeKind::Restored;  // Size
+  int width = 0, height = 0;            // Size: the client size
+  int vk = 0;                           // KeyDown: a VK_ code, 0 for any other key
+  bool repeat = false;                  // KeyDown: auto-repeat
+  int code = 0;                         // Quit: the exit code
+};
+
+// Creates the main window with a client area of width x height, not
+// resizable, no maximise box. Returns 0, or a non-zero error code.
+int CreateMainWindow(const char* title, int width, int height);
+bool MainWindowExists();
+// Requests destruction of the main window. The request is carried out by
+// the next PollEvent (never inside a task's Update) and only once: it
+// delivers no event but runs the destroy handler set below, then posts Quit(0)
+// unless the handler posts its own.
+void DestroyMainWindow();
+using DestroyHandler = void (*)();
+void SetDestroyHandler(DestroyHandler handler);
+// Takes the next waiting event. Returns false when none waits.
+bool PollEvent(Event& out);
+void PostQuit(int code);
+void PostClose();
+
+// Window rectangle (outer, in desktop pixels) while windowed.
+struct WindowRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+WindowRect GetWindowRect();
+void SetWindowRect(const WindowRect& r);
+
+// The display modes of the desktop, in enumeration order.
+struct DisplayMode {
+  int width = 0, height = 0;
+};
+std::vector<DisplayMode> DisplayModes();
+DisplayMode DesktopMode();
+
+// The device: an accelerated renderer, else software, drawing a logical
+// 640 x 480 surface scaled with its aspect kept.
+enum class DeviceResult { Ok, Lost, NotReset, Error };
+bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight);
+bool DeviceExists();
+void ReleaseDevice();
+// Full screen is the desktop full-screen mode with the logical surface
+// scaled into it. The mode is only committed when the switch succeeds.
+DeviceResult SetFullscreen(bool fullscreen);
+void Clear(uint32_t argb);
+bool BeginScene();
+void EndScene();
+DeviceResult Present();
+DeviceResult TestCooperativeLevel();
+// Rebuilds the renderer's objects (textures from their CPU copies).
+DeviceResult ResetDevice();
+
+// Writes the current back buffer (the last frame drawn) to a PNG file.
+bool SaveScreenshot(const char* pngPath);
+
+}  // namespace plat

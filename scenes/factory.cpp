@@ -1,0 +1,12 @@
+#include "scenes/factory.h"
+
+#include "core/tasks/task.h"
+#include "scenes/front/title.h"
+
+void CreateScene(SceneId scene, int32_t arg) {
+  switch (scene) {
+    case SCENE_TITLE:
+      TaskNew<Title>(0.5f, arg);
+      break;
+  }
+}

@@ -1,0 +1,114 @@
+#include "scenes/front/title.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/audio/music.h"
+#include "core/graphics/device.h"
+#include "core/graphics/texture.h"
+#include "core/input/input.h"
+#include "core/state/globals.h"
+#include "platform/sprite.h"
+
+namespace {
+
+void DrawCell(SpriteBatch* sprite, int32_t slot, const Rect& src, float x, float y, uint32_t colour) {
+  const Vec3 centre{(src.right - src.left) / 2.0f, (src.bottom - src.top) / 2.0f, 0.0f};
+  const Vec3 pos{x, y, 0.0f};
+  sprite->Draw(g_textures[slot], &src, &centre, &pos, colour);
+  ++g_spriteCount;
+}
+
+void DrawCellRotated(SpriteBatch* sprite, int32_t slot, const Rect& src, float x, float y, float scale,
+                     float angle, uint32_t colour) {
+  const Vec2 scaling{scale, scale};
+  const Vec2 centre2{x, y};
+  const Matrix2D m = MatrixTransformation2D(nullptr, 0.0f, &scaling, &centre2, angle, nullptr);
+  sprite->SetTransform(m);
+  DrawCell(sprite, slot, src, x / scale, y / scale, colour);
+  sprite->SetTransform(Matrix2D::Identity());
+}
+
+void DrawShadowedText(SpriteBatch* sprite, const char* text, const Rect& r, uint32_t format) {
+  if (!g_font) return;
+  const Rect shadow{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
+  g_font->DrawText(sprite, text, -1, &shadow, format, 0xFF808080u);
+  g_font->DrawText(sprite, text, -1, &r, format, 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+Title::Title(int32_t mode) : mode_(mode) {
+  type = TASK_TITLE;
+  kind = mode;
+  // The stand-in behaves like a scene in play, so that the pause button and
+  // the pause menu can be tried.
+  g_stagePhase = PHASE_PLAY;
+  g_stageNo = 0;
+  StartMusic();
+}
+
+void Title::StartMusic() {
+  if (TaskFind(TASK_MUSIC, 0) == nullptr) TaskNew<Ogg_music>(0.9951f);
+  SendMusicCommand(MUSIC_LOAD_PLAY, "DATA/music/STAGE1-1.ogg", 0.0f);
+}
+
+void Title::Update() {
+  if (g_gameMode == MODE_TO_TITLE) {
+    g_gameMode = MODE_PLAY;
+    DeleteAllOthers();
+    g_stagePhase = PHASE_PLAY;
+    StartMusic();
+  }
+  ++counter;
+  if (g_input) {
+    const InputState& in = g_input->state[0];
+    shipX_ += 4.0f * in.axisX;
+    shipY_ += 4.0f * in.axisY;
+    if (shipX_ < 16.0f) shipX_ = 16.0f;
+    if (shipX_ > 624.0f) shipX_ = 624.0f;
+    if (shipY_ < 16.0f) shipY_ = 16.0f;
+    if (shipY_ > 464.0f) shipY_ = 464.0f;
+  }
+}
+
+void Title::Draw(SpriteBatch* sprite) {
+  const float t = static_cast<float>(counter);
+  DrawCell(sprite, TEX_TITLE, Rect{0, 0, 256, 64}, 320.0f, 80.0f, 0xFFFFFFFFu);
+
+  // A ring of enemies, turning, each in another tint.
+  static constexpr uint32_t kTints[] = {0xFFFFFFFFu, 0xFFFF8080u, 0xFF80FF80u, 0xFF8080FFu,
+                                        0xFFFFFF80u, 0xFF80FFFFu, 0xFFFF80FFu, 0xC0FFFFFFu};
+  for (int i = 0; i < 8; ++i) {
+    const float a = t * 0.01f + static_cast<float>(i) * 0.785398f;
+    const float x = 320.0f + 150.0f * std::cos(a);
+    const float y = 220.0f + 70.0f * std::sin(a);
+    const Rect cell{(i % 16) * 32, 0, (i % 16) * 32 + 32, 32};
+    DrawCellRotated(sprite, TEX_ENEMY, cell, x, y, 1.5f, a, kTints[i]);
+  }
+
+  // An explosion cycling through its frames.
+  const int frame = (counter / 4) % 8;
+  DrawCell(sprite, TEX_EXPLOSION, Rect{frame * 64, 384, frame * 64 + 64, 448}, 320.0f, 220.0f, 0xFFFFFFFFu);
+
+  // The ship, moved by the arrow keys or a stick.
+  DrawCell(sprite, TEX_PLAYER, Rect{96, 128, 128, 160}, shipX_, shipY_, 0xFFFFFFFFu);
+
+  DrawShadowedText(sprite, "ただいま準備中です — KelvasH", Rect{0, 300, 640, 320}, DT_CENTER);
+  DrawShadowedText(sprite, "Arrows: move   A: pause   Enter: full screen   Esc: quit", Rect{0, 324, 640, 344},
+                   DT_CENTER);
+
+  if (g_input) {
+    const InputState& in = g_input->state[0];
+    char line[160];
+    std::snprintf(line, sizeof line, "U%d D%d L%d R%d  Z%d X%d C%d A%d Q%d  axis %.2f %.2f", in.up, in.down,
+                  in.left, in.right, in.Held(BTN_Z), in.Held(BTN_X), in.Held(BTN_C), in.Held(BTN_A),
+                  in.Held(BTN_Q), static_cast<double>(in.axisX), static_cast<double>(in.axisY));
+    DrawShadowedText(sprite, line, Rect{8, 456, 632, 476}, DT_LEFT);
+  }
+  if (g_debugDisplay == 1) {
+    char fps[64];
+    std::snprintf(fps, sizeof fps, "FPS %u  LAG %d", g_fps, g_frameLag);
+    DrawShadowedText(sprite, fps, Rect{8, 8, 300, 28}, DT_LEFT);
+  }
+}
