@@ -21,6 +21,7 @@ namespace {
 bool g_screenSaverHeld = false;
 bool g_lockHeld = false;
 int g_quitCode = 0;
+uint64_t g_frameLoopTurns = 0;
 
 void HoldScreenSaver() {
   plat::SetScreenSaver(false);
@@ -41,15 +42,6 @@ void ReleaseLock() {
   }
 }
 
-// The destroy handling of the main window: the sprite batch is told the
-// device goes away, every task and graphics object is released, and the
-// message loop is told to end.
-void OnDestroyWindow() {
-  SpriteOnLostDevice();
-  ReleaseAll();
-  plat::PostQuit(0);
-}
-
 // Ends an early start-up: the window (if any) is destroyed and its
 // destruction carried out now, then whatever the start-up took is given back.
 void AbortStartUp() {
@@ -66,7 +58,12 @@ void AbortStartUp() {
   ReleaseLock();
 }
 
-void CreateFirstTask() { CreateScene(SCENE_TITLE, TITLE_LOGO); }
+void CreateTitle() { CreateScene(SCENE_TITLE, TITLE_LOGO); }
+void (*g_createFirstTask)() = CreateTitle;
+
+void CreateFirstTask() {
+  if (g_createFirstTask) g_createFirstTask();
+}
 
 double ElapsedPicoseconds(uint64_t start) {
   const uint64_t now = plat::PerfCounter();
@@ -94,6 +91,20 @@ void OnActivate(bool active) {
 }
 
 }  // namespace
+
+// The sprite batch is told the device goes away, every task and graphics
+// object is released, and the message loop is told to end.
+void OnDestroyWindow() {
+  SpriteOnLostDevice();
+  ReleaseAll();
+  plat::PostQuit(0);
+}
+
+uint64_t FrameLoopTurns() { return g_frameLoopTurns; }
+
+void SetFirstTask(void (*create)()) { g_createFirstTask = create; }
+
+void ResetFirstTask() { g_createFirstTask = CreateTitle; }
 
 int CreateMainWindow() { return plat::CreateMainWindow("KelvasH", 640, 480); }
 
@@ -183,8 +194,8 @@ bool RunFrame() {
 
     elapsed = ElapsedPicoseconds(start);
     if (elapsed < kFramePicoseconds) {
-      const double remainingMs = (kFramePicoseconds - elapsed) / 1e9;
-      if (remainingMs >= 3.0) plat::SleepMs(static_cast<uint32_t>(remainingMs - 1.0));
+      const uint32_t sleepMs = PacingSleepMs(elapsed);
+      if (sleepMs > 0) plat::SleepMs(sleepMs);
       do {
         elapsed = ElapsedPicoseconds(start);
       } while (elapsed < kFramePicoseconds);
@@ -266,6 +277,7 @@ bool MessageLoopTurn() {
     WndProc(event);
     return true;
   }
+  ++g_frameLoopTurns;
   if (!RunFrame()) plat::DestroyMainWindow();
   return true;
 }

@@ -28,6 +28,26 @@ int CreateMainWindow();
 void WndProc(const plat::Event& event);
 // One turn of the frame loop; false when the program is to end.
 bool RunFrame();
+// The main window's destroy handling: every task and graphics object is
+// released and the message loop told to end.
+void OnDestroyWindow();
+// The function that creates the first task (the title); null: none. The
+// scene-test harness uses it to start on a scene of its own.
+void SetFirstTask(void (*create)());
+// Back to the title as the first task.
+void ResetFirstTask();
+// Frame-loop turns run by MessageLoopTurn since the program started.
+uint64_t FrameLoopTurns();
 
 // One frame is 1/60 s, in picoseconds.
 inline constexpr double kFramePicoseconds = 16666666666.666;
+
+// How long a turn that has used elapsedPs of its frame sleeps before it
+// spins out the rest: nothing when less than 3.0 ms remain (the spin alone
+// keeps the frames evenly spaced), else the remaining milliseconds less one,
+// truncated.
+inline uint32_t PacingSleepMs(double elapsedPs) {
+  if (elapsedPs >= kFramePicoseconds) return 0;
+  const double remainingMs = (kFramePicoseconds - elapsedPs) / 1e9;
+  return remainingMs >= 3.0 ? static_cast<uint32_t>(remainingMs - 1.0) : 0;
+}

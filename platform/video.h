@@ -37,6 +37,11 @@ bool PollEvent(Event& out);
 void PostQuit(int code);
 void PostClose();
 
+// Called with every SDL event (an SDL_Event*) that PollEvent takes from the
+// system queue, before it is translated. Null removes the hook.
+using RawEventHook = void (*)(const void* sdlEvent);
+void SetRawEventHook(RawEventHook hook);
+
 // Window rectangle (outer, in desktop pixels) while windowed.
 struct WindowRect {
   int left = 0, top = 0, right = 0, bottom = 0;

@@ -45,6 +45,10 @@ class Input {
   void ReleaseDevices();
 
   InputState state[5];
+
+ private:
+  // True from a successful set-up until ReleaseDevices.
+  bool hasDevices_ = false;
 };
 
 // The one input object; null when it was not created.

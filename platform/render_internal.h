@@ -1,0 +1,47 @@
+// Shared between the platform's own video, sprite and font sources: the
+// renderer, the texture objects and the texture registry. Nothing outside
+// platform/ includes this.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sprite.h"
+
+// A texture with its CPU copy: the renderer's texture can be thrown away and
+// rebuilt at any time (device reset, device re-creation).
+class Texture {
+ public:
+  SDL_Texture* native = nullptr;
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // ARGB words, rows top first
+  SDL_BlendMode blend = SDL_BLENDMODE_INVALID;  // the mode last set on native
+  Texture* prev = nullptr;
+  Texture* next = nullptr;
+};
+
+namespace plat::detail {
+
+// The renderer, or null without a device.
+SDL_Renderer* Renderer();
+
+// (Re)creates the renderer's texture of t from its pixels. False on failure.
+bool UploadTexture(Texture* t);
+// Every live texture: rebuilt / dropped as a group.
+void UploadAllTextures();
+void DropAllNativeTextures();
+
+// A laid-out, rendered text: white glyphs with coverage alpha, to be
+// modulated by the draw colour.
+struct TextBlock {
+  Texture* texture = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+// Converts, lays out and renders (or finds in the font's cache) the text.
+// False when there is nothing to draw or no device.
+bool LayoutText(Font* font, const char* sjisBytes, int count, const Rect* rect, uint32_t format, TextBlock& out);
+
+}  // namespace plat::detail

@@ -1,0 +1,289 @@
+// Textures with CPU copies, the 2D matrix and the sprite batch over
+// SDL_RenderGeometry.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/headless.h"
+#include "platform/render_internal.h"
+#include "platform/sprite.h"
+
+// --- Matrix --------------------------------------------------------------
+
+Matrix2D Matrix2D::operator*(const Matrix2D& b) const {
+  Matrix2D r;
+  r._11 = _11 * b._11 + _12 * b._21;
+  r._12 = _11 * b._12 + _12 * b._22;
+  r._21 = _21 * b._11 + _22 * b._21;
+  r._22 = _21 * b._12 + _22 * b._22;
+  r._31 = _31 * b._11 + _32 * b._21 + b._31;
+  r._32 = _31 * b._12 + _32 * b._22 + b._32;
+  return r;
+}
+
+namespace {
+
+Matrix2D Translation(float x, float y) {
+  Matrix2D m;
+  m._31 = x;
+  m._32 = y;
+  return m;
+}
+
+Matrix2D Rotation(float a) {
+  const float c = std::cos(a);
+  const float s = std::sin(a);
+  Matrix2D m;
+  m._11 = c;
+  m._12 = s;
+  m._21 = -s;
+  m._22 = c;
+  return m;
+}
+
+Matrix2D Scaling(float x, float y) {
+  Matrix2D m;
+  m._11 = x;
+  m._22 = y;
+  return m;
+}
+
+}  // namespace
+
+Matrix2D MatrixTransformation2D(const Vec2* scalingCentre, float scalingRotation, const Vec2* scaling,
+                                const Vec2* rotationCentre, float rotation, const Vec2* translation) {
+  Matrix2D m;
+  if (scaling) {
+    const Vec2 sc = scalingCentre ? *scalingCentre : Vec2{};
+    const Matrix2D toCentre = Translation(-sc.x, -sc.y);
+    const Matrix2D fromCentre = Translation(sc.x, sc.y);
+    if (scalingRotation != 0.0f) {
+      m = toCentre * Rotation(-scalingRotation) * Scaling(scaling->x, scaling->y) * Rotation(scalingRotation) *
+          fromCentre;
+    } else {
+      m = toCentre * Scaling(scaling->x, scaling->y) * fromCentre;
+    }
+  }
+  if (rotation != 0.0f) {
+    const Vec2 rc = rotationCentre ? *rotationCentre : Vec2{};
+    m = m * Translation(-rc.x, -rc.y) * Rotation(rotation) * Translation(rc.x, rc.y);
+  }
+  if (translation) m = m * Translation(translation->x, translation->y);
+  return m;
+}
+
+// --- Textures ------------------------------------------------------------
+
+namespace {
+Texture* g_textureHead = nullptr;
+constexpr int kMaxTextureSide = 16384;
+}  // namespace
+
+namespace plat::detail {
+
+bool UploadTexture(Texture* t) {
+  SDL_Renderer* r = Renderer();
+  if (!r || !t) return false;
+  if (t->native) {
+    SDL_DestroyTexture(t->native);
+    t->native = nullptr;
+  }
+  SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+  if (!tex) return false;
+  if (SDL_UpdateTexture(tex, nullptr, t->pixels.data(), t->width * 4) != 0) {
+    SDL_DestroyTexture(tex);
+    return false;
+  }
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  t->native = tex;
+  t->blend = SDL_BLENDMODE_INVALID;
+  return true;
+}
+
+void UploadAllTextures() {
+  for (Texture* t = g_textureHead; t; t = t->next) UploadTexture(t);
+}
+
+void DropAllNativeTextures() {
+  for (Texture* t = g_textureHead; t; t = t->next) {
+    if (t->native) SDL_DestroyTexture(t->native);
+    t->native = nullptr;
+  }
+}
+
+}  // namespace plat::detail
+
+Texture* CreateTexture(int width, int height, const uint32_t* argb) {
+  if (!plat::detail::Renderer() || !argb || width <= 0 || height <= 0 || width > kMaxTextureSide ||
+      height > kMaxTextureSide)
+    return nullptr;
+  Texture* t = new Texture;
+  t->width = width;
+  t->height = height;
+  t->pixels.assign(argb, argb + size_t(width) * size_t(height));
+  if (!plat::detail::UploadTexture(t)) {
+    delete t;
+    return nullptr;
+  }
+  t->next = g_textureHead;
+  if (g_textureHead) g_textureHead->prev = t;
+  g_textureHead = t;
+  return t;
+}
+
+void ReleaseTexture(Texture* t) {
+  if (!t) return;
+  if (t->prev) t->prev->next = t->next;
+  if (t->next) t->next->prev = t->prev;
+  if (g_textureHead == t) g_textureHead = t->next;
+  if (t->native) SDL_DestroyTexture(t->native);
+  delete t;
+}
+
+int TextureWidth(const Texture* t) { return t ? t->width : 0; }
+int TextureHeight(const Texture* t) { return t ? t->height : 0; }
+
+// --- Sprite batch --------------------------------------------------------
+
+namespace {
+
+bool Finite(float v) { return std::isfinite(v); }
+
+constexpr float kQuarterTurnNudge = 1.0f / 256.0f;
+
+bool UsableTransform(const Matrix2D& m) {
+  if (!Finite(m._11) || !Finite(m._12) || !Finite(m._21) || !Finite(m._22) || !Finite(m._31) ||
+      !Finite(m._32))
+    return false;
+  const float det = m._11 * m._22 - m._12 * m._21;
+  return det != 0.0f && Finite(det);
+}
+
+class SdlSpriteBatch final : public SpriteBatch {
+ public:
+  bool Begin(uint32_t flags) override {
+    if (inBatch_) return false;
+    SDL_RendererInfo info;
+    softwareRenderer_ = plat::detail::Renderer() && SDL_GetRendererInfo(plat::detail::Renderer(), &info) == 0 &&
+                        (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    inBatch_ = true;
+    flags_ = flags;
+    return true;
+  }
+
+  bool End() override {
+    if (!inBatch_) return false;
+    inBatch_ = false;
+    return true;
+  }
+
+  bool InBatch() const override { return inBatch_; }
+  void SetTransform(const Matrix2D& m) override { transform_ = m; }
+  Matrix2D GetTransform() const override { return transform_; }
+
+  void Draw(Texture* texture, const Rect* src, const Vec3* centre, const Vec3* position, uint32_t argb) override {
+    if (!texture || !inBatch_ || !texture->native) return;
+    SDL_Renderer* r = plat::detail::Renderer();
+    if (!r) return;
+
+    const Rect s = src ? *src : Rect{0, 0, texture->width, texture->height};
+    if (s.right <= s.left || s.bottom <= s.top) return;
+    // The part of the rectangle that lies on the texture.
+    const int32_t l = std::max<int32_t>(s.left, 0);
+    const int32_t t = std::max<int32_t>(s.top, 0);
+    const int32_t rr = std::min<int32_t>(s.right, texture->width);
+    const int32_t b = std::min<int32_t>(s.bottom, texture->height);
+    if (rr <= l || b <= t) return;
+    if (!UsableTransform(transform_)) return;
+
+    // corner - centre + position, in that order.
+    const float cx = centre ? centre->x : 0.0f, cy = centre ? centre->y : 0.0f;
+    const float px = position ? position->x : 0.0f, py = position ? position->y : 0.0f;
+    const float x0 = (float(int64_t(l) - s.left) - cx) + px;
+    const float x1 = (float(int64_t(rr) - s.left) - cx) + px;
+    const float y0 = (float(int64_t(t) - s.top) - cy) + py;
+    const float y1 = (float(int64_t(b) - s.top) - cy) + py;
+
+    const float iw = 1.0f / float(texture->width);
+    const float ih = 1.0f / float(texture->height);
+    const float u0 = float(l) * iw, u1 = float(rr) * iw;
+    const float v0 = float(t) * ih, v1 = float(b) * ih;
+
+    const SDL_Color colour{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
+    const float corner[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 p = transform_.Apply({corner[i][0], corner[i][1]});
+      if (!Finite(p.x) || !Finite(p.y)) return;
+      v[i].position = {p.x, p.y};
+      v[i].color = colour;
+      v[i].tex_coord = {corner[i][2], corner[i][3]};
+    }
+
+    // The software renderer draws an axis-aligned quad as a plain copy and
+    // then loses a quarter turn (it keeps flips): a turned quad is nudged off
+    // the axes by a hair so that it goes through the triangle path.
+    if (softwareRenderer_ && v[0].position.x == v[1].position.x && v[0].position.y == v[2].position.y)
+      v[3].position.x += kQuarterTurnNudge;
+
+    const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (texture->blend != mode) {
+      SDL_SetTextureBlendMode(texture->native, mode);
+      texture->blend = mode;
+    }
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(r, texture->native, v, 4, kIndices, 6);
+  }
+
+  void DrawText(Font* font, const char* sjisBytes, int count, const Rect* rect, uint32_t format,
+                uint32_t argb) override {
+    if (!inBatch_ || !font) return;
+    plat::detail::TextBlock block;
+    if (!plat::detail::LayoutText(font, sjisBytes, count, rect, format, block)) return;
+
+    // Where the block lands, and the part of it inside the rectangle.
+    int32_t bx = 0, by = 0;
+    Rect clip{0, 0, block.width, block.height};
+    if (rect) {
+      const int64_t rectW = int64_t(rect->right) - rect->left;
+      bx = rect->left + ((format & DT_CENTER) ? int32_t((rectW - block.width) / 2) : 0);
+      by = rect->top;
+      clip.left = int32_t(std::max<int64_t>(0, int64_t(rect->left) - bx));
+      clip.top = int32_t(std::max<int64_t>(0, int64_t(rect->top) - by));
+      clip.right = int32_t(std::min<int64_t>(block.width, int64_t(rect->right) - bx));
+      clip.bottom = int32_t(std::min<int64_t>(block.height, int64_t(rect->bottom) - by));
+      if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+    }
+    const Vec3 pos{float(bx + clip.left), float(by + clip.top), 0.0f};
+    Draw(block.texture, &clip, nullptr, &pos, argb);
+  }
+
+  void OnLostDevice() override { inBatch_ = false; }
+  void OnResetDevice() override {}
+
+ private:
+  bool inBatch_ = false;
+  bool softwareRenderer_ = false;
+  uint32_t flags_ = 0;
+  Matrix2D transform_{};
+};
+
+}  // namespace
+
+namespace {
+bool g_failNextBatch = false;
+}  // namespace
+
+void plat::FailNextCreateSpriteBatch() { g_failNextBatch = true; }
+
+SpriteBatch* CreateSpriteBatch() {
+  if (g_failNextBatch) {
+    g_failNextBatch = false;
+    return nullptr;
+  }
+  if (!plat::detail::Renderer()) return nullptr;
+  return new SdlSpriteBatch;
+}
+
+void ReleaseSpriteBatch(SpriteBatch* sprite) { delete sprite; }

@@ -1,0 +1,243 @@
+// Process services over SDL and POSIX: clock, sleep, message boxes, the
+// single-instance lock, shared modules, the working folder and file IO.
+#include "platform/system.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/headless.h"
+
+namespace plat {
+
+// --- Headless detection --------------------------------------------------
+
+bool IsHeadless() {
+  const char* h = std::getenv("KV_HEADLESS");
+  if (h && std::strcmp(h, "1") == 0) return true;
+  const char* d = std::getenv("SDL_VIDEODRIVER");
+  if (d && SDL_strcasecmp(d, "dummy") == 0) return true;
+  const char* cur = SDL_GetCurrentVideoDriver();
+  return cur && SDL_strcasecmp(cur, "dummy") == 0;
+}
+
+// --- Clock ---------------------------------------------------------------
+
+namespace {
+bool g_fakeClock = false;
+uint64_t g_fakeNow = 0;
+}  // namespace
+
+void SetFakeClock(bool on) { g_fakeClock = on; }
+bool FakeClockOn() { return g_fakeClock; }
+void AdvanceFakeClock(uint64_t ns) { g_fakeNow += ns; }
+uint64_t FakeClockNow() { return g_fakeNow; }
+void SetFakeClockNow(uint64_t ns) { g_fakeNow = ns; }
+
+uint64_t PerfCounter() {
+  if (g_fakeClock) {
+    const uint64_t now = g_fakeNow;
+    g_fakeNow += kFakeClockReadQuantumNs;
+    return now;
+  }
+  return SDL_GetPerformanceCounter();
+}
+
+uint64_t PerfFrequency() {
+  if (g_fakeClock) return 1000000000ull;
+  return SDL_GetPerformanceFrequency();
+}
+
+void SleepMs(uint32_t ms) {
+  if (g_fakeClock) {
+    g_fakeNow += uint64_t(ms) * 1000000ull;
+    return;
+  }
+  SDL_Delay(ms);
+}
+
+// --- Message boxes -------------------------------------------------------
+
+namespace {
+std::mutex g_boxMutex;
+std::vector<RecordedMessageBox> g_boxes;
+}  // namespace
+
+void ShowMessageBox(const char* text, const char* caption) {
+  const char* t = text ? text : "";
+  const char* c = caption ? caption : "";
+  if (IsHeadless()) {
+    std::fprintf(stderr, "%s: %s\n", c, t);
+    std::lock_guard<std::mutex> lock(g_boxMutex);
+    g_boxes.push_back({t, c});
+    return;
+  }
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c, t, nullptr) != 0) {
+    // No display to show it on: the text still reaches the user's terminal.
+    std::fprintf(stderr, "%s: %s\n", c, t);
+  }
+}
+
+std::vector<RecordedMessageBox> RecordedMessageBoxes() {
+  std::lock_guard<std::mutex> lock(g_boxMutex);
+  return g_boxes;
+}
+
+void ClearRecordedMessageBoxes() {
+  std::lock_guard<std::mutex> lock(g_boxMutex);
+  g_boxes.clear();
+}
+
+// --- Screen saver --------------------------------------------------------
+
+void SetScreenSaver(bool allowed) {
+  // The hint is what the video subsystem applies when it starts (it may not
+  // have started yet); a running one is told at once.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, allowed ? "1" : "0");
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (allowed)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
+// --- Single instance -----------------------------------------------------
+
+namespace {
+std::string g_lockDir;
+int g_lockFd = -1;
+
+std::string LockDirectory() {
+  if (!g_lockDir.empty()) return g_lockDir;
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  if (run && *run) return run;
+  return "/tmp";
+}
+}  // namespace
+
+void SetLockDirectory(const char* dir) { g_lockDir = dir ? dir : ""; }
+
+InstanceLock AcquireSingleInstance(const char* name) {
+  // A second acquire opens the file again: flock locks belong to the open
+  // file, so it is refused like another process would be.
+  const std::string path = LockDirectory() + "/" + (name && *name ? name : "Kelvash") + ".lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return InstanceLock::Error;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return err == EWOULDBLOCK ? InstanceLock::AlreadyRunning : InstanceLock::Error;
+  }
+  if (g_lockFd >= 0) ::close(g_lockFd);
+  g_lockFd = fd;
+  return InstanceLock::Acquired;
+}
+
+void ReleaseSingleInstance() {
+  if (g_lockFd < 0) return;
+  ::flock(g_lockFd, LOCK_UN);
+  ::close(g_lockFd);
+  g_lockFd = -1;
+}
+
+// --- Modules -------------------------------------------------------------
+
+void* OpenModule(const char* path) {
+  if (!path) return nullptr;
+  return ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* ModuleSymbol(void* module, const char* name) {
+  if (!module || !name) return nullptr;
+  return ::dlsym(module, name);
+}
+
+void CloseModule(void* module) {
+  if (module) ::dlclose(module);
+}
+
+const char* ModuleSuffix() { return ".so"; }
+
+// --- Working folder ------------------------------------------------------
+
+bool ChangeToExecutableDirectory() {
+  std::string dir;
+  if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+  } else {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return false;
+    buf[n] = '\0';
+    dir = buf;
+    const size_t slash = dir.rfind('/');
+    if (slash == std::string::npos) return false;
+    dir.resize(slash + 1);
+  }
+  return !dir.empty() && ::chdir(dir.c_str()) == 0;
+}
+
+// --- Files ---------------------------------------------------------------
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!path) return false;
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  uint8_t buf[65536];
+  bool ok = true;
+  for (;;) {
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    out.insert(out.end(), buf, buf + n);
+    if (n < sizeof buf) {
+      ok = !std::ferror(f);
+      break;
+    }
+  }
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
+}
+
+namespace {
+WriteFault g_writeFault = WriteFault::None;
+
+bool Faulted(WriteFault stage) {
+  if (g_writeFault != stage) return false;
+  g_writeFault = WriteFault::None;
+  return true;
+}
+}  // namespace
+
+void InjectWriteFault(WriteFault stage) { g_writeFault = stage; }
+
+WriteResult WriteFileAtomic(const char* path, const uint8_t* data, size_t size) {
+  if (!path || !*path || (size && !data)) return WriteResult::OpenFailed;
+  const std::string temp = std::string(path) + ".tmp";
+  std::FILE* f = Faulted(WriteFault::Open) ? nullptr : std::fopen(temp.c_str(), "wb");
+  if (!f) return WriteResult::OpenFailed;
+
+  bool ok = true;
+  if (size && (Faulted(WriteFault::Write) || std::fwrite(data, 1, size, f) != size)) ok = false;
+  if (ok && (Faulted(WriteFault::Flush) || std::fflush(f) != 0)) ok = false;
+  if (ok && (Faulted(WriteFault::Sync) || ::fsync(::fileno(f)) != 0)) ok = false;
+  if (std::fclose(f) != 0 || Faulted(WriteFault::Close)) ok = false;
+  if (ok && (Faulted(WriteFault::Rename) || std::rename(temp.c_str(), path) != 0)) ok = false;
+  if (!ok) {
+    std::remove(temp.c_str());
+    return WriteResult::WriteFailed;
+  }
+  return WriteResult::Ok;
+}
+
+}  // namespace plat

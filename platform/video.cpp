@@ -1,0 +1,543 @@
+// The main window, its events and the rendering device over SDL2.
+//
+// Every frame is drawn into a 640 x 480 target texture; Present copies it to
+// the window under the renderer's logical size (aspect kept, letterboxed).
+// The target also keeps the last frame for screenshots.
+#include <SDL.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/render_internal.h"
+#include "platform/system.h"
+#include "platform/video.h"
+
+namespace plat {
+namespace {
+
+enum class PendingReset { None, Targets, Device };
+
+struct VideoState {
+  SDL_Window* window = nullptr;
+  uint32_t windowId = 0;
+  bool videoInit = false;
+  bool destroyPending = false;
+  DestroyHandler destroyHandler = nullptr;
+  RawEventHook rawHook = nullptr;
+  std::deque<Event> queue;  // injected and posted events, delivered first
+  int quitsPosted = 0;
+
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frame = nullptr;
+  int logicalW = 640, logicalH = 480;
+  bool fullscreen = false;
+  PendingReset pending = PendingReset::None;
+
+  std::deque<DeviceResult> scriptPresent, scriptCoop, scriptReset, scriptFullscreen;
+  std::deque<bool> scriptBegin;
+  bool failNextCreate = false;
+  bool modesInjected = false;
+  std::vector<DisplayMode> injectedModes;
+  DisplayMode injectedDesktop;
+  DeviceCallCounts counts;
+};
+
+VideoState g_v;
+
+template <class T>
+bool Pop(std::deque<T>& q, T& out) {
+  if (q.empty()) return false;
+  out = q.front();
+  q.pop_front();
+  return true;
+}
+
+bool EnsureVideo() {
+  if (g_v.videoInit) return true;
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  g_v.videoInit = true;
+  return true;
+}
+
+void QuitVideo() {
+  if (!g_v.videoInit) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  g_v.videoInit = false;
+}
+
+// The frame target, (re)created. Drawing always goes to it, except inside
+// Present.
+bool CreateFrameTarget() {
+  if (g_v.frame) {
+    SDL_DestroyTexture(g_v.frame);
+    g_v.frame = nullptr;
+  }
+  SDL_SetRenderTarget(g_v.renderer, nullptr);
+  g_v.frame = SDL_CreateTexture(g_v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, g_v.logicalW,
+                                g_v.logicalH);
+  if (!g_v.frame) return false;
+  SDL_SetTextureBlendMode(g_v.frame, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(g_v.frame, SDL_ScaleModeLinear);
+  if (SDL_SetRenderTarget(g_v.renderer, g_v.frame) != 0) return false;
+  SDL_SetRenderDrawColor(g_v.renderer, 0, 0, 0, 0);
+  SDL_RenderClear(g_v.renderer);
+  return true;
+}
+
+bool OurWindow(uint32_t id) { return g_v.window && id == g_v.windowId; }
+
+SizeKind CurrentSizeKind() {
+  const uint32_t f = g_v.window ? SDL_GetWindowFlags(g_v.window) : 0;
+  if (f & SDL_WINDOW_MINIMIZED) return SizeKind::Minimised;
+  if (f & SDL_WINDOW_MAXIMIZED) return SizeKind::Maximised;
+  return SizeKind::Restored;
+}
+
+Event SizeEvent(SizeKind kind) {
+  Event e;
+  e.kind = EventKind::Size;
+  e.sizeKind = kind;
+  if (kind != SizeKind::Minimised && g_v.window) SDL_GetWindowSize(g_v.window, &e.width, &e.height);
+  return e;
+}
+
+// One SDL event to the game's terms. False for events the game does not see.
+bool Translate(const SDL_Event& s, Event& e) {
+  switch (s.type) {
+    case SDL_QUIT:
+      e = Event{};
+      e.kind = EventKind::Quit;
+      e.code = 0;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (!OurWindow(s.window.windowID)) return false;
+      switch (s.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          e = Event{};
+          e.kind = EventKind::Activate;
+          e.active = s.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          e = SizeEvent(CurrentSizeKind());
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          e = SizeEvent(SizeKind::Minimised);
+          return true;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          e = SizeEvent(SizeKind::Maximised);
+          return true;
+        case SDL_WINDOWEVENT_RESTORED:
+          e = SizeEvent(SizeKind::Restored);
+          return true;
+        case SDL_WINDOWEVENT_CLOSE:
+          e = Event{};
+          e.kind = EventKind::Close;
+          return true;
+        default:
+          return false;
+      }
+    case SDL_DISPLAYEVENT:
+      if (s.display.event != SDL_DISPLAYEVENT_CONNECTED && s.display.event != SDL_DISPLAYEVENT_DISCONNECTED)
+        return false;
+      e = Event{};
+      e.kind = EventKind::DisplayChange;
+      return true;
+    case SDL_KEYDOWN: {
+      if (!OurWindow(s.key.windowID) && s.key.windowID != 0) return false;
+      int vk = 0;
+      switch (s.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          vk = VK_RETURN;
+          break;
+        case SDLK_ESCAPE:
+          vk = VK_ESCAPE;
+          break;
+        case SDLK_F6:
+          vk = VK_F6;
+          break;
+        case SDLK_F7:
+          vk = VK_F7;
+          break;
+        default:
+          return false;  // the window has nothing to do with other keys
+      }
+      e = Event{};
+      e.kind = EventKind::KeyDown;
+      e.vk = vk;
+      e.repeat = s.key.repeat != 0;
+      return true;
+    }
+    case SDL_RENDER_TARGETS_RESET:
+      if (g_v.pending == PendingReset::None) g_v.pending = PendingReset::Targets;
+      return false;
+    case SDL_RENDER_DEVICE_RESET:
+      g_v.pending = PendingReset::Device;
+      return false;
+    default:
+      return false;
+  }
+}
+
+void CarryOutDestroy() {
+  g_v.destroyPending = false;
+  const int quitsBefore = g_v.quitsPosted;
+  if (g_v.destroyHandler) g_v.destroyHandler();
+  ReleaseDevice();
+  if (g_v.window) {
+    SDL_DestroyWindow(g_v.window);
+    g_v.window = nullptr;
+    g_v.windowId = 0;
+  }
+  QuitVideo();
+  if (g_v.quitsPosted == quitsBefore) PostQuit(0);
+}
+
+}  // namespace
+
+// --- Window --------------------------------------------------------------
+
+int CreateMainWindow(const char* title, int width, int height) {
+  if (g_v.window) return 0;
+  if (width <= 0 || height <= 0) return 1;
+  if (!EnsureVideo()) return 2;
+  g_v.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                SDL_WINDOW_SHOWN);
+  if (!g_v.window) {
+    QuitVideo();
+    return 3;
+  }
+  g_v.windowId = SDL_GetWindowID(g_v.window);
+  g_v.fullscreen = false;
+  g_v.destroyPending = false;
+  SDL_StopTextInput();
+  return 0;
+}
+
+bool MainWindowExists() { return g_v.window != nullptr; }
+
+void DestroyMainWindow() {
+  if (g_v.window) g_v.destroyPending = true;
+}
+
+void SetDestroyHandler(DestroyHandler handler) { g_v.destroyHandler = handler; }
+void SetRawEventHook(RawEventHook hook) { g_v.rawHook = hook; }
+
+bool PollEvent(Event& out) {
+  if (g_v.destroyPending) CarryOutDestroy();
+  if (Pop(g_v.queue, out)) return true;
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+  SDL_Event s;
+  while (SDL_PollEvent(&s)) {
+    if (g_v.rawHook) g_v.rawHook(&s);
+    if (Translate(s, out)) return true;
+  }
+  return false;
+}
+
+void PostQuit(int code) {
+  Event e;
+  e.kind = EventKind::Quit;
+  e.code = code;
+  g_v.queue.push_back(e);
+  ++g_v.quitsPosted;
+}
+
+void PostClose() {
+  Event e;
+  e.kind = EventKind::Close;
+  g_v.queue.push_back(e);
+}
+
+void InjectEvent(const Event& e) {
+  g_v.queue.push_back(e);
+  if (e.kind == EventKind::Quit) ++g_v.quitsPosted;
+}
+
+void ClearInjectedEvents() { g_v.queue.clear(); }
+
+WindowRect GetWindowRect() {
+  WindowRect r;
+  if (!g_v.window) return r;
+  int x = 0, y = 0, w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowPosition(g_v.window, &x, &y);
+  SDL_GetWindowSize(g_v.window, &w, &h);
+  if (SDL_GetWindowBordersSize(g_v.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  r.left = x - left;
+  r.top = y - top;
+  r.right = x + w + right;
+  r.bottom = y + h + bottom;
+  return r;
+}
+
+void SetWindowRect(const WindowRect& r) {
+  // An empty rectangle (never saved) would move the window off to nowhere.
+  if (!g_v.window || g_v.fullscreen || r.right <= r.left || r.bottom <= r.top) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(g_v.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const int w = r.right - r.left - left - right;
+  const int h = r.bottom - r.top - top - bottom;
+  if (w > 0 && h > 0) SDL_SetWindowSize(g_v.window, w, h);
+  SDL_SetWindowPosition(g_v.window, r.left + left, r.top + top);
+}
+
+std::vector<DisplayMode> DisplayModes() {
+  if (g_v.modesInjected) return g_v.injectedModes;
+  std::vector<DisplayMode> modes;
+  if (!g_v.videoInit) return modes;
+  const int n = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < n; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) == 0) modes.push_back({m.w, m.h});
+  }
+  return modes;
+}
+
+DisplayMode DesktopMode() {
+  if (g_v.modesInjected) return g_v.injectedDesktop;
+  SDL_DisplayMode m;
+  if (!g_v.videoInit || SDL_GetDesktopDisplayMode(0, &m) != 0) return {};
+  return {m.w, m.h};
+}
+
+void InjectDisplayModes(const std::vector<DisplayMode>& modes, DisplayMode desktop) {
+  g_v.modesInjected = true;
+  g_v.injectedModes = modes;
+  g_v.injectedDesktop = desktop;
+}
+
+void ClearInjectedDisplayModes() {
+  g_v.modesInjected = false;
+  g_v.injectedModes.clear();
+  g_v.injectedDesktop = {};
+}
+
+// --- Device --------------------------------------------------------------
+
+void FailNextCreateDevice() { g_v.failNextCreate = true; }
+
+bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight) {
+  if (g_v.renderer) return true;
+  if (g_v.failNextCreate) {
+    g_v.failNextCreate = false;
+    return false;
+  }
+  if (!g_v.window || logicalWidth <= 0 || logicalHeight <= 0) return false;
+  g_v.logicalW = logicalWidth;
+  g_v.logicalH = logicalHeight;
+  if (!IsHeadless())
+    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!g_v.renderer)
+    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!g_v.renderer) return false;
+  SDL_RenderSetLogicalSize(g_v.renderer, logicalWidth, logicalHeight);
+  SDL_RenderSetIntegerScale(g_v.renderer, SDL_FALSE);
+  if (!CreateFrameTarget()) {
+    ReleaseDevice();
+    return false;
+  }
+  g_v.pending = PendingReset::None;
+  detail::UploadAllTextures();
+  if (!windowed && SetFullscreen(true) != DeviceResult::Ok) {
+    ReleaseDevice();
+    return false;
+  }
+  return true;
+}
+
+bool DeviceExists() { return g_v.renderer != nullptr; }
+
+void ReleaseDevice() {
+  if (!g_v.renderer) return;
+  detail::DropAllNativeTextures();
+  if (g_v.frame) SDL_DestroyTexture(g_v.frame);
+  g_v.frame = nullptr;
+  SDL_DestroyRenderer(g_v.renderer);
+  g_v.renderer = nullptr;
+  g_v.pending = PendingReset::None;
+}
+
+DeviceResult SetFullscreen(bool fullscreen) {
+  ++g_v.counts.setFullscreen;
+  DeviceResult scripted;
+  if (Pop(g_v.scriptFullscreen, scripted)) return scripted;
+  if (!g_v.window) return DeviceResult::Error;
+  if (fullscreen == g_v.fullscreen) return DeviceResult::Ok;
+  if (SDL_SetWindowFullscreen(g_v.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    return DeviceResult::Error;
+  g_v.fullscreen = fullscreen;
+  if (!fullscreen) {
+    // Leaving full screen is a display change for the window: it puts
+    // itself back where it was.
+    Event e;
+    e.kind = EventKind::DisplayChange;
+    g_v.queue.push_back(e);
+  }
+  return DeviceResult::Ok;
+}
+
+bool IsFullscreen() { return g_v.fullscreen; }
+
+void Clear(uint32_t argb) {
+  ++g_v.counts.clear;
+  if (!g_v.renderer) return;
+  SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(g_v.renderer, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
+  SDL_RenderClear(g_v.renderer);
+}
+
+bool BeginScene() {
+  ++g_v.counts.beginScene;
+  bool scripted = true;
+  if (Pop(g_v.scriptBegin, scripted) && !scripted) return false;
+  return g_v.renderer != nullptr;
+}
+
+void EndScene() { ++g_v.counts.endScene; }
+
+DeviceResult Present() {
+  ++g_v.counts.present;
+  DeviceResult result = DeviceResult::Ok;
+  if (!g_v.renderer) {
+    result = DeviceResult::Error;
+  } else if (g_v.pending != PendingReset::None) {
+    result = DeviceResult::Lost;
+  } else {
+    SDL_Renderer* r = g_v.renderer;
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, g_v.frame, nullptr, nullptr);
+    SDL_RenderPresent(r);
+    if (SDL_SetRenderTarget(r, g_v.frame) != 0) result = DeviceResult::Lost;
+  }
+  DeviceResult scripted;
+  if (Pop(g_v.scriptPresent, scripted)) result = scripted;
+  return result;
+}
+
+DeviceResult TestCooperativeLevel() {
+  ++g_v.counts.testCooperativeLevel;
+  DeviceResult scripted;
+  if (Pop(g_v.scriptCoop, scripted)) return scripted;
+  if (!g_v.renderer) return DeviceResult::Error;
+  return g_v.pending == PendingReset::None ? DeviceResult::Ok : DeviceResult::NotReset;
+}
+
+DeviceResult ResetDevice() {
+  ++g_v.counts.reset;
+  DeviceResult scripted;
+  if (Pop(g_v.scriptReset, scripted) && scripted != DeviceResult::Ok) return scripted;
+  if (!g_v.renderer) return DeviceResult::Error;
+  if (g_v.pending == PendingReset::Device) {
+    detail::DropAllNativeTextures();
+    detail::UploadAllTextures();
+  }
+  if (g_v.pending != PendingReset::None || !g_v.frame) {
+    if (!CreateFrameTarget()) return DeviceResult::Error;
+  }
+  g_v.pending = PendingReset::None;
+  return DeviceResult::Ok;
+}
+
+void SimulateDeviceReset() {
+  if (!g_v.renderer) return;
+  detail::DropAllNativeTextures();
+  g_v.pending = PendingReset::Device;
+}
+
+void ScriptPresentResults(const std::vector<DeviceResult>& r) { g_v.scriptPresent.assign(r.begin(), r.end()); }
+void ScriptCooperativeLevelResults(const std::vector<DeviceResult>& r) { g_v.scriptCoop.assign(r.begin(), r.end()); }
+void ScriptResetResults(const std::vector<DeviceResult>& r) { g_v.scriptReset.assign(r.begin(), r.end()); }
+void ScriptFullscreenResults(const std::vector<DeviceResult>& r) {
+  g_v.scriptFullscreen.assign(r.begin(), r.end());
+}
+void ScriptBeginSceneResults(const std::vector<bool>& r) { g_v.scriptBegin.assign(r.begin(), r.end()); }
+
+void ClearScriptedResults() {
+  g_v.scriptPresent.clear();
+  g_v.scriptCoop.clear();
+  g_v.scriptReset.clear();
+  g_v.scriptFullscreen.clear();
+  g_v.scriptBegin.clear();
+}
+
+DeviceCallCounts GetDeviceCallCounts() { return g_v.counts; }
+void ResetDeviceCallCounts() { g_v.counts = {}; }
+
+void* NativeRenderer() { return g_v.renderer; }
+void* NativeTexture(Texture* texture) { return texture ? texture->native : nullptr; }
+
+// --- Frame read-back and screenshots -------------------------------------
+
+bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height) {
+  if (!g_v.renderer || !g_v.frame) return false;
+  width = g_v.logicalW;
+  height = g_v.logicalH;
+  argb.assign(size_t(width) * size_t(height), 0);
+  return SDL_RenderReadPixels(g_v.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
+}
+
+namespace {
+
+bool WritePng(const char* path, const std::vector<uint32_t>& argb, int width, int height) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(f);
+    std::remove(path);
+    return false;
+  }
+  std::vector<uint8_t> row(size_t(width) * 3);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    std::remove(path);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = argb[size_t(y) * width + x];
+      row[size_t(x) * 3 + 0] = uint8_t(p >> 16);
+      row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
+      row[size_t(x) * 3 + 2] = uint8_t(p);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+bool SaveScreenshot(const char* pngPath) {
+  if (!pngPath) return false;
+  std::vector<uint32_t> argb;
+  int w = 0, h = 0;
+  if (!ReadFrame(argb, w, h)) return false;
+  return WritePng(pngPath, argb, w, h);
+}
+
+namespace detail {
+SDL_Renderer* Renderer() { return g_v.renderer; }
+}  // namespace detail
+
+}  // namespace plat

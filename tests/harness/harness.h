@@ -1,0 +1,137 @@
+// The scene-test harness: the real program state, started headless and
+// stepped one frame-loop turn at a time.
+//
+//   harness::Game game;
+//   ASSERT_TRUE(game.Start());
+//   game.HoldKeys({kDikX});
+//   game.Turns(60);
+//   auto sprites = game.Sprites();   // the last drawn frame
+//   game.Screenshot("/tmp/shot.png");
+//   game.Stop();
+//
+// Start() runs the game's own start-up (window, device, textures, sound,
+// input, save file, task system with the title) under SDL's dummy drivers,
+// with the fake clock, in a fresh temporary folder that links DATA/ from the
+// game folder (so the save file and the lock file stay out of the build).
+// The draw pass runs every turn, as in the game.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/tasks/task.h"
+#include "platform/headless.h"
+#include "platform/video.h"
+
+namespace harness {
+
+// DirectInput key codes the game reads.
+enum : int {
+  kDikUp = 200,
+  kDikDown = 208,
+  kDikLeft = 203,
+  kDikRight = 205,
+  kDikZ = 44,
+  kDikSpace = 57,
+  kDikEnter = 28,
+  kDikX = 45,
+  kDikC = 46,
+  kDikA = 30,
+  kDikQ = 16,
+};
+
+// One sprite draw of a frame, with its texture slot (-1 when the texture
+// is in no slot).
+struct SpriteDraw {
+  int slot = -1;
+  Rect src{};
+  Vec3 centre{};
+  Vec3 position{};
+  uint32_t argb = 0;
+  Matrix2D transform{};
+  bool inBatch = false;
+};
+
+struct TextDraw {
+  std::string bytes;
+  Rect rect{};
+  uint32_t format = 0;
+  uint32_t argb = 0;
+  bool inBatch = false;
+};
+
+struct Options {
+  // Seed of rand() after start-up (the game seeds it from the time).
+  unsigned seed = 1;
+  // Bytes of a save file to put in place before start-up (empty: none).
+  std::vector<uint8_t> saveFile;
+  // Leave the first task (the title) out: the test creates its own scene.
+  bool withoutTitle = false;
+  // Another process holds the single-instance lock (a second copy starts).
+  bool lockHeldElsewhere = false;
+};
+
+class Game {
+ public:
+  Game() = default;
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Starts the program state. False when start-up ended early.
+  bool Start(const Options& options = {});
+  // Runs message-loop turns until n frame-loop turns have run (or the
+  // program ended). Returns false once the program has ended.
+  bool Turns(int n = 1);
+  bool Running() const { return running_; }
+  // The normal shut-down (after the program ended, or now). Returns the exit
+  // code; the save file is written into the temporary folder, which stays
+  // until the next Start() or the end of the Game.
+  int Stop();
+
+  // Window events, delivered before the next turn.
+  void Inject(const plat::Event& e);
+  void KeyDown(int vk, bool repeat = false);
+  // Keys held from now on (by DirectInput code), replacing the held set.
+  void HoldKeys(std::initializer_list<int> dikCodes);
+  void ReleaseKeys();
+  // A controller j held at x, y (-1000..1000) with buttons 0..5.
+  void HoldController(int j, int x, int y, std::initializer_list<int> buttons);
+  void RemoveController(int j);
+
+  // What the last turn drew (draws outside the sprite batch included, with
+  // inBatch false).
+  std::vector<SpriteDraw> Sprites() const;
+  std::vector<TextDraw> Texts() const;
+  // Sounds played during the last turn (slots), and since Start() as
+  // (turn, slot) pairs.
+  std::vector<int> SoundsThisTurn() const;
+  std::vector<std::pair<uint32_t, int>> SoundsSinceStart() const;
+  // Message boxes shown since Start().
+  std::vector<plat::RecordedMessageBox> Boxes() const;
+  // The task list, head first.
+  std::vector<TaskDumpRow> Tasks() const;
+  int CountTasks(int32_t type) const;
+  // Writes the last presented frame as PNG.
+  bool Screenshot(const std::string& pngPath) const;
+  // The temporary folder the game runs in.
+  const std::string& Folder() const { return folder_; }
+  // Frame-loop turns run since Start().
+  uint32_t TurnCount() const { return turns_; }
+
+ private:
+  void RemoveFolder();
+
+  bool running_ = false;
+  bool started_ = false;
+  bool startedUp_ = false;
+  uint32_t turns_ = 0;
+  std::string folder_;
+  std::string previousDir_;
+};
+
+// Skips the test when the game folder has no generated data.
+bool HaveGameData();
+
+}  // namespace harness

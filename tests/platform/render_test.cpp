@@ -1,0 +1,323 @@
+// The sprite batch and the text font, drawn headless and read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr float kHalfPi = 1.57079632679f;
+// "テスト" in Shift-JIS.
+constexpr char kTestSjis[] = "\x83\x65\x83\x58\x83\x67";
+
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+class RenderTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    font = CreateFont(16, true);
+    ASSERT_NE(font, nullptr) << "no Japanese face (fonts-ipafont-gothic)";
+  }
+  void TearDown() override {
+    ReleaseFont(font);
+    DeviceTest::TearDown();
+  }
+
+  Box LitBox(int l, int t, int r, int b) const {
+    Box box;
+    for (int y = t; y < b; ++y)
+      for (int x = l; x < r; ++x)
+        if (At(x, y) != 0) {
+          box.left = std::min(box.left, x);
+          box.right = std::max(box.right, x + 1);
+          box.top = std::min(box.top, y);
+          box.bottom = std::max(box.bottom, y + 1);
+        }
+    return box;
+  }
+
+  Font* font = nullptr;
+};
+
+TEST_F(RenderTest, SpritesAndTextLandWhereTheConventionSays) {
+  Texture* white = Solid(32, 32, 0xFFFFFFFFu);
+  Texture* red = Solid(32, 32, 0xFFFF0000u);
+  // Left half red, right half green: shows which way a rotation went.
+  std::vector<uint32_t> halves(64 * 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) halves[size_t(y) * 64 + x] = x < 32 ? 0xFFFF0000u : 0xFF00FF00u;
+  Texture* pair = CreateTexture(64, 16, halves.data());
+  textures.push_back(pair);
+  ASSERT_TRUE(white && red && pair);
+
+  plat::Clear(0);
+  ASSERT_TRUE(plat::BeginScene());
+  ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+  const Vec3 centre16{16, 16, 0};
+  const Rect whole32{0, 0, 32, 32};
+
+  // Plain: centred on (100, 100).
+  const Vec3 plain{100, 100, 0};
+  sprite->Draw(white, &whole32, &centre16, &plain, 0xFFFFFFFFu);
+
+  // Scaled by (1, 2) and turned a quarter clockwise about (300, 100), drawn
+  // the way every task does it: position (x / sx, y / sy).
+  const Vec2 scale{1.0f, 2.0f};
+  const Vec2 about{300.0f, 100.0f};
+  sprite->SetTransform(MatrixTransformation2D(nullptr, 0.0f, &scale, &about, kHalfPi, nullptr));
+  const Rect pairRect{0, 0, 64, 16};
+  const Vec3 pairCentre{32, 8, 0};
+  const Vec3 pairPos{300.0f / 1.0f, 100.0f / 2.0f, 0};
+  sprite->Draw(pair, &pairRect, &pairCentre, &pairPos, 0xFFFFFFFFu);
+  sprite->SetTransform(Matrix2D::Identity());
+
+  // Tinted.
+  const Vec3 tinted{100, 200, 0};
+  sprite->Draw(white, &whole32, &centre16, &tinted, 0xFF0080FFu);
+
+  // Half alpha over red.
+  const Vec3 blended{200, 200, 0};
+  sprite->Draw(red, &whole32, &centre16, &blended, 0xFFFFFFFFu);
+  sprite->Draw(white, &whole32, &centre16, &blended, 0x80FFFFFFu);
+
+  // Text, left and centred.
+  const Rect leftRect{100, 300, 400, 340};
+  EXPECT_GT(font->DrawText(sprite, kTestSjis, -1, &leftRect, DT_LEFT, 0xFFFFFFFFu), 0);
+  const Rect centreRect{100, 400, 400, 440};
+  font->DrawText(sprite, kTestSjis, -1, &centreRect, DT_CENTER, 0xFFFFFFFFu);
+
+  // Draw order: a sprite under the text, the text, a sprite over its start.
+  const Rect orderRect{420, 300, 620, 340};
+  const Vec3 under{420, 300, 0};
+  sprite->Draw(white, &whole32, nullptr, &under, 0xFF000040u);
+  font->DrawText(sprite, kTestSjis, -1, &orderRect, DT_LEFT, 0xFFFFFFFFu);
+  const Rect cover{0, 0, 24, 32};
+  sprite->Draw(white, &cover, nullptr, &under, 0xFF00FF00u);
+
+  ASSERT_TRUE(sprite->End());
+  plat::EndScene();
+  ASSERT_EQ(plat::Present(), plat::DeviceResult::Ok);
+
+  const std::string png = testing::TempDir() + "kv_platform_render.png";
+  ASSERT_TRUE(plat::SaveScreenshot(png.c_str())) << png;
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(png.c_str(), bytes));
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8), 0);
+
+  Grab();
+  // Plain: [84, 116) on both axes.
+  EXPECT_EQ(At(84, 84), 0xFFFFFFu);
+  EXPECT_EQ(At(115, 115), 0xFFFFFFu);
+  EXPECT_EQ(At(83, 100), 0u);
+  EXPECT_EQ(At(116, 100), 0u);
+  EXPECT_EQ(At(100, 83), 0u);
+  EXPECT_EQ(At(100, 116), 0u);
+
+  // Rotated: 64 long now runs down, 16 x 2 = 32 wide runs across; the
+  // right (green) half went below the centre.
+  EXPECT_RGB_NEAR(At(300, 80), 0xFF0000u);
+  EXPECT_RGB_NEAR(At(300, 120), 0x00FF00u);
+  EXPECT_RGB_NEAR(At(313, 75), 0xFF0000u);
+  EXPECT_RGB_NEAR(At(287, 125), 0x00FF00u);
+  EXPECT_EQ(At(319, 100), 0u);
+  EXPECT_EQ(At(281, 100), 0u);
+  EXPECT_EQ(At(300, 135), 0u);
+  EXPECT_EQ(At(300, 65), 0u);
+
+  EXPECT_RGB_NEAR(At(100, 200), 0x0080FFu);
+  EXPECT_RGB_NEAR(At(200, 200), 0xFF8080u);
+
+  // Left text starts at the rectangle's left edge, stays inside it.
+  const Box left = LitBox(90, 290, 410, 360);
+  EXPECT_GT(CountLit(100, 300, 400, 340), 40);
+  EXPECT_GE(left.left, 100);
+  EXPECT_LT(left.left, 106);
+  EXPECT_GE(left.top, 300);
+  EXPECT_LE(left.bottom, 340);
+  EXPECT_GT(left.right - left.left, 32);  // three glyphs
+
+  const Box centred = LitBox(100, 400, 400, 440);
+  EXPECT_NEAR((centred.left + centred.right) / 2.0, 250.0, 3.0);
+
+  // Covered start is all green; the rest shows white text on dark blue.
+  int notGreen = 0, whiteOnBlue = 0;
+  for (int y = 300; y < 332; ++y) {
+    for (int x = 420; x < 444; ++x) notGreen += At(x, y) != 0x00FF00u;
+    for (int x = 444; x < 452; ++x) whiteOnBlue += Channel(At(x, y), 16) > 200;
+  }
+  EXPECT_EQ(notGreen, 0);
+  EXPECT_GT(whiteOnBlue, 0);
+}
+
+TEST_F(RenderTest, TextCountWrapAndMissingFace) {
+  plat::Clear(0);
+  ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+  const Rect wide{0, 0, 640, 100};
+  const int one = font->DrawText(sprite, kTestSjis, -1, &wide, DT_LEFT, 0xFFFFFFFFu);
+  ASSERT_GT(one, 0);
+
+  // Nine glyphs wrapped at 64 pixels: at least three lines.
+  const char nine[] = "\x83\x65\x83\x58\x83\x67\x83\x65\x83\x58\x83\x67\x83\x65\x83\x58\x83\x67";
+  const Rect narrow{100, 100, 164, 300};
+  EXPECT_GE(font->DrawText(sprite, nine, -1, &narrow, DT_WORDBREAK, 0xFFFFFFFFu), 3 * one);
+
+  // A count that cuts the second glyph in half draws the first only.
+  const Rect cut{0, 400, 640, 440};
+  EXPECT_EQ(font->DrawText(sprite, kTestSjis, 3, &cut, DT_LEFT, 0xFFFFFFFFu), one);
+  EXPECT_EQ(font->DrawText(sprite, kTestSjis, 0, &cut, DT_LEFT, 0xFFFFFFFFu), 0);
+  ASSERT_TRUE(sprite->End());
+  Grab();
+  const int full = CountLit(0, 0, 640, 40);
+  const int half = CountLit(0, 400, 640, 440);
+  EXPECT_GT(half, 0);
+  EXPECT_LT(half, full / 2);
+  // Wrapped text stays in its rectangle's width.
+  EXPECT_EQ(CountLit(164, 100, 640, 300), 0);
+  EXPECT_GT(CountLit(100, 100 + 2 * one, 164, 300), 0);
+
+  // Bytes that are not Shift-JIS are taken as UTF-8.
+  plat::Clear(0);
+  ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+  EXPECT_GT(font->DrawText(sprite, "\xE3\x83\x86\xE3\x82\xB9", -1, &wide, DT_LEFT, 0xFFFFFFFFu), 0);
+  sprite->End();
+
+  plat::SetFontFileOverride("/nonexistent/face.ttf");
+  EXPECT_EQ(CreateFont(16, true), nullptr);
+  plat::SetFontFileOverride(nullptr);
+}
+
+TEST_F(DeviceTest, DegenerateDrawsDrawNothing) {
+  Texture* white = Solid(32, 32, 0xFFFFFFFFu);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vec3 pos{100, 100, 0};
+  const Vec2 zero{0.0f, 0.0f};
+  const Vec2 flat{3.0f, 0.0f};
+
+  struct Case {
+    const char* name;
+    Matrix2D transform;
+    Texture* texture;
+    Rect src;
+    Vec3 position;
+  };
+  Matrix2D nanMatrix;
+  nanMatrix._31 = nan;
+  Matrix2D infMatrix;
+  infMatrix._11 = inf;
+  const Case cases[] = {
+      {"zero scale", MatrixTransformation2D(nullptr, 0, &zero, nullptr, 0, nullptr), white, {0, 0, 32, 32}, pos},
+      {"one axis flat", MatrixTransformation2D(nullptr, 0, &flat, nullptr, 0, nullptr), white, {0, 0, 32, 32}, pos},
+      {"NaN transform", nanMatrix, white, {0, 0, 32, 32}, pos},
+      {"infinite transform", infMatrix, white, {0, 0, 32, 32}, pos},
+      {"null texture", Matrix2D::Identity(), nullptr, {0, 0, 32, 32}, pos},
+      {"empty rect", Matrix2D::Identity(), white, {0, 0, 0, 32}, pos},
+      {"inverted rect", Matrix2D::Identity(), white, {32, 32, 0, 0}, pos},
+      {"rect off the texture", Matrix2D::Identity(), white, {40, 40, 60, 60}, pos},
+      {"NaN position", Matrix2D::Identity(), white, {0, 0, 32, 32}, {nan, 100, 0}},
+  };
+  for (const Case& c : cases) {
+    plat::Clear(0);
+    ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+    sprite->SetTransform(c.transform);
+    sprite->Draw(c.texture, &c.src, nullptr, &c.position, 0xFFFFFFFFu);
+    sprite->SetTransform(Matrix2D::Identity());
+    sprite->End();
+    Grab();
+    EXPECT_EQ(CountLit(0, 0, 640, 480), 0) << c.name;
+  }
+
+  // Outside Begin/End (as the paused music task draws): dropped.
+  plat::Clear(0);
+  sprite->Draw(white, nullptr, nullptr, &pos, 0xFFFFFFFFu);
+  EXPECT_FALSE(sprite->End());
+  Grab();
+  EXPECT_EQ(CountLit(0, 0, 640, 480), 0) << "out of batch";
+
+  // The same sprite in a batch does draw, partly off the texture clipped.
+  ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+  EXPECT_FALSE(sprite->Begin(SPRITE_ALPHABLEND));
+  const Rect overhang{16, 16, 48, 48};
+  sprite->Draw(white, &overhang, nullptr, &pos, 0xFFFFFFFFu);
+  sprite->End();
+  Grab();
+  EXPECT_EQ(CountLit(0, 0, 640, 480), 16 * 16);
+  EXPECT_EQ(At(100, 100), 0xFFFFFFu);
+}
+
+TEST_F(DeviceTest, TexturesComeBackAfterADeviceReset) {
+  Texture* white = Solid(8, 8, 0xFFFFFFFFu);
+  const Vec3 pos{10, 10, 0};
+  plat::SimulateDeviceReset();
+  EXPECT_EQ(plat::Present(), plat::DeviceResult::Lost);
+  EXPECT_EQ(plat::TestCooperativeLevel(), plat::DeviceResult::NotReset);
+  EXPECT_EQ(plat::ResetDevice(), plat::DeviceResult::Ok);
+  EXPECT_EQ(plat::TestCooperativeLevel(), plat::DeviceResult::Ok);
+
+  plat::Clear(0);
+  ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+  sprite->Draw(white, nullptr, nullptr, &pos, 0xFFFFFFFFu);
+  sprite->End();
+  EXPECT_EQ(plat::Present(), plat::DeviceResult::Ok);
+  Grab();
+  EXPECT_EQ(At(12, 12), 0xFFFFFFu);
+  EXPECT_EQ(CountLit(0, 0, 640, 480), 64);
+}
+
+TEST_F(DeviceTest, RecordingBatchRecordsAndPassesOn) {
+  Texture* white = Solid(4, 4, 0xFFFFFFFFu);
+  plat::RecordingSpriteBatch rec(sprite);
+  const Rect src{0, 0, 4, 4};
+  const Vec3 pos{5, 6, 0};
+  const Vec2 twice{2.0f, 2.0f};
+  const Matrix2D m = MatrixTransformation2D(nullptr, 0, &twice, nullptr, 0, nullptr);
+
+  plat::Clear(0);
+  rec.Draw(white, &src, nullptr, &pos, 0xFFFFFFFFu);  // out of batch
+  rec.Begin(SPRITE_ALPHABLEND);
+  rec.SetTransform(m);
+  rec.Draw(white, &src, nullptr, &pos, 0x80FF0000u);
+  rec.SetTransform(Matrix2D::Identity());
+  const Rect r{1, 2, 3, 4};
+  rec.DrawText(nullptr, "abc", 2, &r, DT_CENTER | DT_WORDBREAK, 0xFF808080u);
+  rec.End();
+
+  const auto& calls = rec.Calls();
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls[0].kind, plat::RecordingSpriteBatch::CallKind::Draw);
+  EXPECT_FALSE(calls[0].inBatch);
+  EXPECT_EQ(calls[1].kind, plat::RecordingSpriteBatch::CallKind::Begin);
+  EXPECT_EQ(calls[1].flags, uint32_t(SPRITE_ALPHABLEND));
+  EXPECT_TRUE(calls[2].inBatch);
+  EXPECT_EQ(calls[2].texture, white);
+  EXPECT_TRUE(calls[2].hasSrc && !calls[2].hasCentre && calls[2].hasPosition);
+  EXPECT_EQ(calls[2].argb, 0x80FF0000u);
+  EXPECT_EQ(calls[2].transform._11, 2.0f);
+  EXPECT_EQ(calls[3].kind, plat::RecordingSpriteBatch::CallKind::DrawText);
+  EXPECT_EQ(calls[3].bytes, "ab");
+  EXPECT_EQ(calls[3].count, 2);
+  EXPECT_EQ(calls[3].rect.bottom, 4);
+  EXPECT_EQ(calls[3].format, uint32_t(DT_CENTER | DT_WORDBREAK));
+  EXPECT_EQ(calls[4].kind, plat::RecordingSpriteBatch::CallKind::End);
+  EXPECT_EQ(rec.Draws().size(), 2u);
+
+  // The wrapped batch drew the in-batch sprite, at twice the size.
+  Grab();
+  EXPECT_EQ(CountLit(0, 0, 640, 480), 64);
+  EXPECT_NE(At(10, 12), 0u);
+
+  rec.Clear();
+  EXPECT_TRUE(rec.Calls().empty());
+}
+
+}  // namespace
