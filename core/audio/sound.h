@@ -66,4 +66,9 @@ void StopSe(int32_t slot);
 void PlaySe(int32_t slot, int32_t loop, int32_t secondary);
 // Master volume of the effects, 0..100 (50 = 0 dB, 100 = +20 dB, 0 = silent).
 int32_t SetSeVolume(int32_t volume);
+// The master volume of a volume setting in hundredths of a decibel:
+// 40 v - 2000 (v = 0 is silence, -10000).
+int32_t SeVolumeCentibels(int32_t volume);
+// A message box with the text, an empty caption and no owner.
+void SoundError(const char* text);
 void ReleaseSound();

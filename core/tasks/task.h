@@ -82,8 +82,10 @@ class Task {
   // Clean-up of the class, run once when the task is deleted.
   virtual void Release() {}
 
-  // Deletes the task: runs Release() and unlinks it. The block stays
-  // readable until the next compaction. A deleted task is ignored.
+  // Deletes the task: unlinks it, then runs its Release() once. The block
+  // stays readable (and the object alive) until the next compaction, so a
+  // task may delete itself and finish its Update(). A deleted task is
+  // ignored, and so is a task object not made by TaskNew.
   void Delete();
   // Stores the priority and moves the task to its place in the list.
   void SetPriority(float newPriority);
@@ -99,7 +101,8 @@ class Task {
   Task* next;
 
  protected:
-  // Links the new block into the list (set up by operator new).
+  // Fills the header and links the block reserved by operator new into the
+  // list (a Task not made by TaskNew stays unlinked, alive 0).
   Task() noexcept;
   Task(const Task&) = delete;
   Task& operator=(const Task&) = delete;
@@ -166,6 +169,7 @@ T* TaskNew(float priority, Args&&... args) {
   static_assert(std::is_base_of_v<TaskEx, T>, "tasks derive from TaskEx");
   static_assert(std::is_trivially_destructible_v<T>,
                 "tasks are moved by compaction: no destructor, no owning members (use Release())");
+  static_assert(alignof(T) <= alignof(Task), "task blocks are packed at the alignment of Task");
   return new (priority) T(std::forward<Args>(args)...);
 }
 

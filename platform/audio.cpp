@@ -1,0 +1,293 @@
+// The sound-effect mixer over an SDL audio device (44100 Hz, stereo, signed
+// 16-bit). The device thread and the game thread share the slots, the
+// voices and the master gain under one mutex.
+#include "platform/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "platform/headless.h"
+
+namespace plat {
+
+namespace {
+
+struct Slot {
+  std::vector<int16_t> samples;  // interleaved stereo frames
+  uint32_t frames = 0;
+  bool loaded = false;
+};
+
+struct Voice {
+  bool playing = false;
+  bool loop = false;
+  uint32_t pos = 0;  // next frame to mix
+};
+
+std::mutex g_mutex;
+Slot g_slots[kAudioSlots];
+Voice g_voices[kAudioSlots];
+bool g_open = false;
+bool g_subsystem = false;
+SDL_AudioDeviceID g_device = 0;
+int32_t g_centibels = 0;
+float g_gain = 1.0f;
+AudioStep g_injectedFailure = AudioStep::Ok;
+
+std::vector<RecordedSound> g_recorded;
+uint32_t g_recordTick = 0;
+
+bool SlotInRange(int slot) { return slot >= 0 && slot < kAudioSlots; }
+
+// Mixes frames output frames; g_mutex held.
+void MixLocked(int16_t* out, int frames) {
+  constexpr int kChunk = 512;
+  float acc[kChunk * kAudioChannels];
+  while (frames > 0) {
+    const int n = std::min(frames, kChunk);
+    std::fill(acc, acc + n * kAudioChannels, 0.0f);
+    if (g_open) {
+      const float gain = g_gain;
+      for (int s = 0; s < kAudioSlots; ++s) {
+        Voice& v = g_voices[s];
+        const Slot& slot = g_slots[s];
+        if (!v.playing) continue;
+        if (!slot.loaded || slot.frames == 0) {
+          v.playing = false;
+          continue;
+        }
+        const int16_t* src = slot.samples.data();
+        int i = 0;
+        while (i < n && v.playing) {
+          const uint32_t run = std::min<uint32_t>(uint32_t(n - i), slot.frames - v.pos);
+          const int16_t* p = src + size_t(v.pos) * kAudioChannels;
+          float* a = acc + size_t(i) * kAudioChannels;
+          for (uint32_t k = 0; k < run * kAudioChannels; ++k) a[k] += float(p[k]) * gain;
+          i += int(run);
+          v.pos += run;
+          if (v.pos >= slot.frames) {
+            v.pos = 0;
+            if (!v.loop) v.playing = false;
+          }
+        }
+      }
+    }
+    for (int k = 0; k < n * kAudioChannels; ++k) {
+      // Saturate: the sum of loud voices at +20 dB goes far past the range.
+      const float c = std::clamp(acc[k], -32768.0f, 32767.0f);
+      out[k] = int16_t(std::lrint(c));
+    }
+    out += n * kAudioChannels;
+    frames -= n;
+  }
+}
+
+void SDLCALL DeviceCallback(void*, Uint8* stream, int len) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  MixLocked(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t) * kAudioChannels));
+}
+
+// The output stays paused (silent) in headless runs: only AudioMix pulls it.
+bool KeepDeviceSilent() {
+  if (IsHeadless()) return true;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  return driver && SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+void ClearSlotsLocked() {
+  for (int s = 0; s < kAudioSlots; ++s) {
+    g_voices[s] = Voice{};
+    g_slots[s] = Slot{};
+  }
+}
+
+}  // namespace
+
+float CentibelsToGain(int32_t centibels) {
+  const int32_t cb = std::clamp(centibels, kCentibelsSilent, kCentibelsMax);
+  if (cb <= kCentibelsSilent) return 0.0f;
+  return float(std::pow(10.0, double(cb) / 2000.0));
+}
+
+AudioStep AudioInit() {
+  if (g_open) return AudioStep::Ok;
+  const AudioStep injected = g_injectedFailure;
+  g_injectedFailure = AudioStep::Ok;
+  if (injected == AudioStep::Subsystem) return injected;
+  if (!g_subsystem) {
+    // A headless run never reaches for the sound hardware: the silent dummy
+    // output, unless the environment names a driver.
+    if (IsHeadless()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_NORMAL);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AudioStep::Subsystem;
+    g_subsystem = true;
+  }
+  if (injected == AudioStep::Mixer) return injected;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ClearSlotsLocked();
+    g_centibels = 0;
+    g_gain = 1.0f;
+  }
+  if (injected == AudioStep::Device) return injected;
+  SDL_AudioSpec want{};
+  want.freq = kAudioRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kAudioChannels;
+  want.samples = 1024;
+  want.callback = DeviceCallback;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (dev == 0) return AudioStep::Device;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_device = dev;
+    g_open = true;
+  }
+  if (!KeepDeviceSilent()) SDL_PauseAudioDevice(dev, 0);
+  return AudioStep::Ok;
+}
+
+bool AudioIsOpen() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_open;
+}
+
+void AudioClose() {
+  SDL_AudioDeviceID dev = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    dev = g_device;
+    g_device = 0;
+    g_open = false;
+    ClearSlotsLocked();
+  }
+  // Outside the lock: closing waits for the device thread, which may be
+  // waiting for the lock.
+  if (dev != 0) SDL_CloseAudioDevice(dev);
+  if (g_subsystem) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_subsystem = false;
+  }
+}
+
+bool AudioLoadWav(int slot, const uint8_t* bytes, size_t length) {
+  if (!SlotInRange(slot)) return false;
+  AudioUnload(slot);
+  if (!AudioIsOpen() || bytes == nullptr || length == 0 || length > size_t(INT32_MAX)) return false;
+
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(length));
+  if (!rw) return false;
+  SDL_AudioSpec spec{};
+  Uint8* wav = nullptr;
+  Uint32 wavLen = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &wav, &wavLen)) return false;
+
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kAudioChannels, kAudioRate);
+  bool ok = stream != nullptr;
+  std::vector<int16_t> samples;
+  if (ok && wavLen > 0) ok = SDL_AudioStreamPut(stream, wav, int(wavLen)) == 0;
+  if (ok) ok = SDL_AudioStreamFlush(stream) == 0;
+  if (ok) {
+    const int avail = SDL_AudioStreamAvailable(stream);
+    samples.resize(size_t(avail) / sizeof(int16_t));
+    if (avail > 0) ok = SDL_AudioStreamGet(stream, samples.data(), avail) == avail;
+  }
+  if (stream) SDL_FreeAudioStream(stream);
+  SDL_FreeWAV(wav);
+  if (!ok) return false;
+
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_open) return false;
+  Slot& s = g_slots[slot];
+  s.frames = uint32_t(samples.size() / kAudioChannels);
+  s.samples = std::move(samples);
+  s.loaded = true;
+  g_voices[slot] = Voice{};
+  return true;
+}
+
+void AudioUnload(int slot) {
+  if (!SlotInRange(slot)) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_voices[slot] = Voice{};
+  g_slots[slot] = Slot{};
+}
+
+bool AudioSlotLoaded(int slot) {
+  if (!SlotInRange(slot)) return false;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_slots[slot].loaded;
+}
+
+void AudioPlay(int slot, bool loop) {
+  if (!SlotInRange(slot)) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const bool loaded = g_slots[slot].loaded;
+  g_recorded.push_back({g_recordTick, slot, loop, loaded});
+  Voice& v = g_voices[slot];
+  v.pos = 0;
+  v.loop = loop;
+  v.playing = loaded && g_slots[slot].frames > 0;
+}
+
+void AudioStop(int slot) {
+  if (!SlotInRange(slot)) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_voices[slot] = Voice{};
+}
+
+void AudioStopAll() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (Voice& v : g_voices) v = Voice{};
+}
+
+bool AudioSlotPlaying(int slot) {
+  if (!SlotInRange(slot)) return false;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_voices[slot].playing;
+}
+
+bool AudioSetMasterCentibels(int32_t centibels) {
+  const int32_t cb = std::clamp(centibels, kCentibelsSilent, kCentibelsMax);
+  const float gain = CentibelsToGain(cb);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_open) return false;
+  g_centibels = cb;
+  g_gain = gain;
+  return true;
+}
+
+int32_t AudioMasterCentibels() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_centibels;
+}
+
+void AudioMix(int16_t* out, int frames) {
+  if (out == nullptr || frames <= 0) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  MixLocked(out, frames);
+}
+
+void InjectAudioInitFailure(AudioStep step) { g_injectedFailure = step; }
+
+std::vector<RecordedSound> RecordedSounds() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_recorded;
+}
+
+void ClearRecordedSounds() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_recorded.clear();
+}
+
+void SetAudioRecordTick(uint32_t tick) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_recordTick = tick;
+}
+
+}  // namespace plat

@@ -1,0 +1,302 @@
+// Sound effects: the volume curve, the mixer's restart, overlap, looping and
+// saturation, slot checks, loading failures and the start-up boxes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/audio/sound.h"
+#include "platform/audio.h"
+#include "platform/headless.h"
+#include "platform/system.h"
+
+namespace {
+
+// A PCM WAV file image of 16-bit samples (interleaved when stereo).
+std::vector<uint8_t> MakeWav(int rate, int channels, const std::vector<int16_t>& samples) {
+  std::vector<uint8_t> b;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  const uint32_t dataBytes = uint32_t(samples.size() * 2);
+  tag("RIFF");
+  u32(36 + dataBytes);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(uint16_t(channels));
+  u32(uint32_t(rate));
+  u32(uint32_t(rate * channels * 2));
+  u16(uint16_t(channels * 2));
+  u16(16);
+  tag("data");
+  u32(dataBytes);
+  for (int16_t s : samples) u16(uint16_t(s));
+  return b;
+}
+
+// A stereo sound at the output rate whose every sample is value.
+std::vector<uint8_t> ConstantWav(int16_t value, int frames) {
+  return MakeWav(plat::kAudioRate, 2, std::vector<int16_t>(size_t(frames) * 2, value));
+}
+
+void LoadBytes(int slot, const std::vector<uint8_t>& wav) {
+  ASSERT_TRUE(plat::AudioLoadWav(slot, wav.data(), wav.size()));
+}
+
+std::vector<int16_t> Mix(int frames) {
+  std::vector<int16_t> out(size_t(frames) * 2, 12345);
+  plat::AudioMix(out.data(), frames);
+  return out;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return plat::WriteFileAtomic(path.c_str(), bytes.data(), bytes.size()) == plat::WriteResult::Ok;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::ClearRecordedMessageBoxes();
+    ASSERT_EQ(InitSound(), 1);
+    ASSERT_EQ(SetSeVolume(50), 1);
+    plat::ClearRecordedSounds();
+  }
+  void TearDown() override {
+    ReleaseSound();
+    plat::ClearRecordedSounds();
+    plat::ClearRecordedMessageBoxes();
+  }
+};
+
+TEST_F(SoundTest, VolumeCurveGivesCentibelsAndGain) {
+  struct Row {
+    int32_t volume;
+    int32_t centibels;
+    float gain;
+  };
+  const Row rows[] = {
+      {0, -10000, 0.0f},  {10, -1600, 0.158489f}, {20, -1200, 0.251189f},
+      {50, 0, 1.0f},      {100, 2000, 10.0f},
+  };
+  LoadBytes(1, ConstantWav(1000, 64));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.volume);
+    EXPECT_EQ(SeVolumeCentibels(r.volume), r.centibels);
+    ASSERT_EQ(SetSeVolume(r.volume), 1);
+    EXPECT_EQ(plat::AudioMasterCentibels(), r.centibels);
+    EXPECT_NEAR(plat::CentibelsToGain(r.centibels), r.gain, 1e-5f);
+    // The gain reaches the output.
+    PlaySe(1, 0, 1);
+    const std::vector<int16_t> out = Mix(4);
+    EXPECT_EQ(out[0], int16_t(std::lrint(1000.0f * r.gain)));
+    EXPECT_EQ(out[7], out[0]);
+  }
+  EXPECT_EQ(plat::CentibelsToGain(-10000), 0.0f);  // exact silence
+}
+
+TEST_F(SoundTest, LoudSlotsSaturateInsteadOfWrapping) {
+  ASSERT_EQ(SetSeVolume(100), 1);  // +20 dB
+  LoadBytes(1, ConstantWav(30000, 16));
+  LoadBytes(2, ConstantWav(30000, 16));
+  LoadBytes(3, ConstantWav(-30000, 16));
+  LoadBytes(4, ConstantWav(-30000, 16));
+  PlaySe(1, 0, 1);
+  PlaySe(2, 0, 1);
+  std::vector<int16_t> out = Mix(8);
+  for (int16_t s : out) EXPECT_EQ(s, 32767);
+  PlaySe(1, 0, 1);
+  PlaySe(2, 0, 1);
+  PlaySe(3, 0, 1);
+  PlaySe(4, 0, 1);
+  out = Mix(8);
+  for (int16_t s : out) EXPECT_EQ(s, 0);  // the sum is taken before the clamp
+  StopSe(1);
+  StopSe(2);
+  PlaySe(3, 0, 1);
+  PlaySe(4, 0, 1);
+  out = Mix(8);
+  for (int16_t s : out) EXPECT_EQ(s, -32768);
+}
+
+TEST_F(SoundTest, PlayRestartsItsSlotAndOtherSlotsOverlap) {
+  // A ramp: frame i has the value i on both channels.
+  std::vector<int16_t> ramp;
+  for (int i = 0; i < 1000; ++i) ramp.insert(ramp.end(), {int16_t(i), int16_t(i)});
+  LoadBytes(5, MakeWav(plat::kAudioRate, 2, ramp));
+  PlaySe(5, 0, 1);
+  std::vector<int16_t> out = Mix(100);
+  EXPECT_EQ(out[99 * 2], 99);
+  PlaySe(5, 0, 1);  // restarts instead of overlapping itself
+  out = Mix(2);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[2], 1);
+
+  LoadBytes(6, ConstantWav(300, 10000));
+  PlaySe(6, 0, 1);
+  out = Mix(1);
+  EXPECT_EQ(out[0], 2 + 300);  // both slots sound together
+
+  StopSe(5);
+  out = Mix(1);
+  EXPECT_EQ(out[0], 300);
+  EXPECT_TRUE(plat::AudioSlotPlaying(6));
+  EXPECT_FALSE(plat::AudioSlotPlaying(5));
+}
+
+TEST_F(SoundTest, OneShotEndsAndLoopWraps) {
+  std::vector<int16_t> ramp;
+  for (int i = 1; i <= 4; ++i) ramp.insert(ramp.end(), {int16_t(i), int16_t(i)});
+  LoadBytes(7, MakeWav(plat::kAudioRate, 2, ramp));
+  PlaySe(7, 0, 1);
+  std::vector<int16_t> out = Mix(6);
+  EXPECT_EQ(out[3 * 2], 4);
+  EXPECT_EQ(out[4 * 2], 0);
+  EXPECT_FALSE(plat::AudioSlotPlaying(7));
+
+  PlaySe(7, 1, 1);
+  out = Mix(10);
+  const int16_t expected[] = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(out[size_t(i) * 2 + 1], expected[i]) << i;
+  EXPECT_TRUE(plat::AudioSlotPlaying(7));
+}
+
+TEST_F(SoundTest, SlotsOutsideTheRangeAndEmptySlotsDoNothing) {
+  LoadBytes(1, ConstantWav(500, 100));
+  EXPECT_EQ(LoadSe(50, "DATA/wav/a-pause.wav"), -1);
+  EXPECT_EQ(LoadSe(-1, "DATA/wav/a-pause.wav"), -1);
+  for (int32_t slot : {-1, 50, 1000, -100000}) {
+    PlaySe(slot, 0, 1);
+    StopSe(slot);
+    UnloadSe(slot);
+  }
+  PlaySe(20, 0, 1);  // never loaded
+  PlaySe(49, 0, 1);
+  const std::vector<int16_t> out = Mix(16);
+  for (int16_t s : out) EXPECT_EQ(s, 0);
+  EXPECT_TRUE(plat::AudioSlotLoaded(1));  // untouched by the refused calls
+
+  const std::vector<plat::RecordedSound> played = plat::RecordedSounds();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].slot, 20);
+  EXPECT_FALSE(played[0].loaded);
+  EXPECT_EQ(played[1].slot, 49);
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+}
+
+TEST_F(SoundTest, RecordsEveryPlayWithItsTick) {
+  LoadBytes(4, ConstantWav(1, 10));
+  plat::SetAudioRecordTick(7);
+  PlaySe(4, 0, 1);
+  plat::SetAudioRecordTick(8);
+  PlaySe(4, 1, 1);
+  const std::vector<plat::RecordedSound> played = plat::RecordedSounds();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].tick, 7u);
+  EXPECT_EQ(played[0].slot, 4);
+  EXPECT_FALSE(played[0].loop);
+  EXPECT_TRUE(played[0].loaded);
+  EXPECT_EQ(played[1].tick, 8u);
+  EXPECT_TRUE(played[1].loop);
+  plat::SetAudioRecordTick(0);
+}
+
+TEST_F(SoundTest, LoadingFailuresLeaveTheSlotEmpty) {
+  const std::string dir = ::testing::TempDir();
+  const std::string good = dir + "/kv_audio_good.wav";
+  const std::string junk = dir + "/kv_audio_junk.wav";
+  // Half the output rate, mono: converted to the output format on loading.
+  ASSERT_TRUE(WriteFile(good, MakeWav(22050, 1, std::vector<int16_t>(441, 800))));
+  ASSERT_TRUE(WriteFile(junk, {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v'}));
+
+  EXPECT_EQ(LoadSe(9, good.c_str()), 1);
+  EXPECT_TRUE(plat::AudioSlotLoaded(9));
+  PlaySe(9, 0, 1);
+  std::vector<int16_t> out = Mix(2000);
+  EXPECT_NEAR(out[400 * 2], 800, 8);
+  EXPECT_NEAR(out[400 * 2 + 1], 800, 8);
+  EXPECT_EQ(out[1500 * 2], 0);  // 441 frames at 22050 Hz last about 882 frames
+
+  // An undecodable file: refused without a box, and the old sound is gone.
+  EXPECT_EQ(LoadSe(9, junk.c_str()), 0);
+  EXPECT_FALSE(plat::AudioSlotLoaded(9));
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+  PlaySe(9, 0, 1);
+  out = Mix(4);
+  EXPECT_EQ(out[0], 0);
+
+  // A missing file: the box with the path and an empty caption.
+  ASSERT_EQ(LoadSe(9, good.c_str()), 1);
+  EXPECT_EQ(LoadSe(9, "DATA/wav/a-missing.wav"), 0);
+  EXPECT_FALSE(plat::AudioSlotLoaded(9));
+  const std::vector<plat::RecordedMessageBox> boxes = plat::RecordedMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "[DATA/wav/a-missing.wav]のロードに失敗");
+  EXPECT_EQ(boxes[0].caption, "");
+  std::remove(good.c_str());
+  std::remove(junk.c_str());
+}
+
+TEST_F(SoundTest, StartUpLoadsTheFortySixEffects) {
+  std::vector<uint8_t> probe;
+  if (!plat::ReadWholeFile("DATA/wav/a-pause.wav", probe)) GTEST_SKIP() << "no generated DATA/wav";
+  LoadAllSe();
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+  for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) {
+    const bool empty = slot == 0 || slot == 17 || slot == 20 || slot == 49;
+    EXPECT_EQ(plat::AudioSlotLoaded(slot), !empty) << slot;
+  }
+  PlaySe(SE_PAUSE, 0, 1);
+  const std::vector<int16_t> out = Mix(4096);
+  bool sound = false;
+  for (int16_t s : out) sound = sound || s != 0;
+  EXPECT_TRUE(sound);
+  ReleaseSound();
+  for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) EXPECT_FALSE(plat::AudioSlotLoaded(slot));
+}
+
+TEST(SoundStartUp, EachFailingStepShowsItsBox) {
+  struct Row {
+    plat::AudioStep step;
+    const char* text;
+  };
+  const Row rows[] = {
+      {plat::AudioStep::Subsystem, "COMの初期化に失敗"},
+      {plat::AudioStep::Mixer, "パフォーマンスの生成に失敗"},
+      {plat::AudioStep::Device, "パフォーマンスの初期化に失敗"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    plat::ClearRecordedMessageBoxes();
+    plat::InjectAudioInitFailure(r.step);
+    EXPECT_EQ(InitSound(), 0);
+    const std::vector<plat::RecordedMessageBox> boxes = plat::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, r.text);
+    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_FALSE(plat::AudioIsOpen());
+    ReleaseSound();
+  }
+  // Without an open mixer the volume cannot be set.
+  plat::ClearRecordedMessageBoxes();
+  EXPECT_EQ(SetSeVolume(50), 0);
+  const std::vector<plat::RecordedMessageBox> boxes = plat::RecordedMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "VOLUME設定に失敗しました");
+  EXPECT_EQ(boxes[0].caption, "確認");
+  // The next start-up works again.
+  EXPECT_EQ(InitSound(), 1);
+  ReleaseSound();
+  plat::ClearRecordedMessageBoxes();
+}
+
+}  // namespace
