@@ -36,3 +36,5 @@ void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot);
 void LoadStartupTextures();
 // Releases and clears all 18 slots.
 void ReleaseTextures();
+// The slot that holds texture, -1 for null or a texture in no slot.
+int32_t TextureSlotOf(const Texture* texture);

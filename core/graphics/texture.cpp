@@ -1,0 +1,85 @@
+// The 18 texture slots and the loader of scrambled image files.
+#include "core/graphics/texture.h"
+
+#include <string>
+#include <vector>
+
+#include "core/data/scramble.h"
+#include "platform/image.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+Texture* g_textures[TEX_SLOT_COUNT] = {};
+
+namespace {
+
+struct StartupTexture {
+  int32_t slot;
+  const char* path;
+  int32_t side;
+};
+
+// The sheets that stay loaded for the whole run, in loading order.
+constexpr StartupTexture kStartupTextures[] = {
+    {TEX_PLAYER, "DATA/KDAT/a-player1.kdat", 512},
+    {TEX_MYSHOT, "DATA/KDAT/a-myshot1.kdat", 128},
+    {TEX_ENEMY, "DATA/KDAT/a-enemy1.kdat", 512},
+    {TEX_ENEMYSHOT8X16, "DATA/KDAT/a-enemyshot8x16.kdat", 64},
+    {TEX_EXPLOSION, "DATA/KDAT/a-explosion1.kdat", 512},
+    {TEX_ENEMYSHOT16X16, "DATA/KDAT/a-enemyshot16x16.kdat", 128},
+    {TEX_MBOSS, "DATA/KDAT/a-Mboss1.kdat", 512},
+    {TEX_FONT, "DATA/KDAT/a-moji1.kdat", 256},
+    {TEX_CLOUD, "DATA/KDAT/a-kumo1.kdat", 512},
+    {TEX_TITLE, "DATA/KDAT/a-title1.kdat", 256},
+    {TEX_LIFEBAR, "DATA/KDAT/a-lifebar1.kdat", 256},
+};
+
+}  // namespace
+
+void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot) {
+  if (slot < 0 || slot >= TEX_SLOT_COUNT) return;
+  std::vector<uint8_t> stored;
+  if (!path || !plat::ReadWholeFile(path, stored)) {
+    const std::string text = std::string("[") + (path ? path : "") + "]のロードに失敗";
+    plat::ShowMessageBox(text.c_str(), "確認");
+    return;
+  }
+  // From here on every failure is silent and keeps what the slot held.
+  if (stored.empty() || width <= 0 || height <= 0 || width > plat::kMaxImageSide || height > plat::kMaxImageSide)
+    return;
+  std::vector<uint8_t> plain(stored.size());
+  Descramble(stored.data(), plain.data(), stored.size());
+
+  plat::Image image;
+  if (!plat::DecodeImage(plain.data(), plain.size(), image)) return;
+  std::vector<uint32_t> scaled;
+  const uint32_t* pixels = image.pixels.data();
+  if (image.width != width || image.height != height) {
+    scaled = plat::ResampleLinear(image.pixels.data(), image.width, image.height, width, height);
+    if (scaled.empty()) return;
+    pixels = scaled.data();
+  }
+  Texture* texture = CreateTexture(width, height, pixels);
+  if (!texture) return;
+  // Nothing else holds the slot's previous texture.
+  if (g_textures[slot]) ReleaseTexture(g_textures[slot]);
+  g_textures[slot] = texture;
+}
+
+void LoadStartupTextures() {
+  for (const StartupTexture& t : kStartupTextures) LoadTexture(t.path, t.side, t.side, t.slot);
+}
+
+void ReleaseTextures() {
+  for (Texture*& t : g_textures) {
+    if (t) ReleaseTexture(t);
+    t = nullptr;
+  }
+}
+
+int32_t TextureSlotOf(const Texture* texture) {
+  if (!texture) return -1;
+  for (int32_t i = 0; i < TEX_SLOT_COUNT; ++i)
+    if (g_textures[i] == texture) return i;
+  return -1;
+}

@@ -1,0 +1,207 @@
+// The save file: defaults, the check word, the volume, failed writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data/save.h"
+#include "core/state/globals.h"
+#include "platform/headless.h"
+#include "platform/system.h"
+
+namespace {
+
+const std::string kBadCheckBox = "データチェック不正。デフォルト値にて再設定します";
+const std::string kWriteFailBox = "予期しないエラーです。書き込みモードに失敗しました。セーブできまへん";
+
+struct Saved {
+  uint32_t hiScore;
+  int32_t stageReached, extraLives, hardCleared, volume;
+  bool operator==(const Saved&) const = default;
+};
+
+Saved Globals() { return {g_hiScore, g_stageReached, g_extraLives, g_hardCleared, g_volume}; }
+void SetGlobals(const Saved& s) {
+  g_hiScore = s.hiScore;
+  g_stageReached = s.stageReached;
+  g_extraLives = s.extraLives;
+  g_hardCleared = s.hardCleared;
+  g_volume = s.volume;
+}
+
+constexpr Saved kDefaults = {500000, 111, 112, 0, 20};
+constexpr Saved kGarbage = {1, 2, 3, 4, 5};
+
+std::vector<uint8_t> Words(const std::vector<uint32_t>& words) {
+  std::vector<uint8_t> b;
+  for (uint32_t w : words)
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(w >> (8 * i)));
+  return b;
+}
+
+class SaveFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kv_save_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "Sdata.dat").string();
+    plat::ClearRecordedMessageBoxes();
+    SetGlobals(kGarbage);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void WriteRaw(const std::vector<uint8_t>& bytes) {
+    ASSERT_EQ(plat::WriteFileAtomic(path_.c_str(), bytes.data(), bytes.size()), plat::WriteResult::Ok);
+  }
+  std::vector<uint8_t> ReadRaw() {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(plat::ReadWholeFile(path_.c_str(), bytes));
+    return bytes;
+  }
+  std::vector<std::string> BoxTexts() {
+    std::vector<std::string> texts;
+    for (const auto& b : plat::RecordedMessageBoxes()) {
+      EXPECT_EQ(b.caption, "確認");
+      texts.push_back(b.text);
+    }
+    return texts;
+  }
+
+  std::filesystem::path dir_;
+  std::string path_;
+};
+
+TEST_F(SaveFile, NoFileGivesTheDefaultsSilently) {
+  LoadData(path_.c_str());
+  EXPECT_EQ(Globals(), kDefaults);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(SaveFile, RoundTripKeepsEveryValueEvenWhenTheCheckWraps) {
+  const Saved cases[] = {
+      {500000, 111, 112, 0, 20},
+      {0xFFFFFFFFu, 0x7FFFFFFF, 0x7FFFFFFF, 1, 100},  // the sum wraps past 2^32
+      {0, 0, 0, 0, 0},                                // the sum is below the addend
+      {123456789, 666, 119, 1, 70},
+  };
+  for (const Saved& s : cases) {
+    SCOPED_TRACE(s.hiScore);
+    SetGlobals(s);
+    SaveData(path_.c_str());
+    const std::vector<uint8_t> bytes = ReadRaw();
+    ASSERT_EQ(bytes.size(), kSaveFileSize);
+    // The layout, word by word, with the check computed here independently.
+    const uint64_t sum = uint64_t(s.hiScore) + uint32_t(s.stageReached) + uint32_t(s.extraLives) +
+                         uint32_t(s.hardCleared);
+    const uint32_t check =
+        uint32_t(uint64_t(uint32_t(sum - kSaveCheckAddend)) * kSaveCheckMultiplier);
+    EXPECT_EQ(bytes, Words({s.hiScore, uint32_t(s.stageReached), uint32_t(s.extraLives),
+                            uint32_t(s.hardCleared), check, uint32_t(s.volume)}));
+    SetGlobals(kGarbage);
+    LoadData(path_.c_str());
+    EXPECT_EQ(Globals(), s);
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
+}
+
+TEST_F(SaveFile, ChangedCheckedWordsOrAShortFileGiveTheBoxAndDefaults) {
+  SetGlobals({777777, 333, 115, 1, 60});
+  SaveData(path_.c_str());
+  const std::vector<uint8_t> good = ReadRaw();
+  std::vector<std::vector<uint8_t>> bad;
+  for (size_t word = 0; word < 5; ++word) {
+    std::vector<uint8_t> b = good;
+    b[word * 4 + 1] ^= 0x10;
+    bad.push_back(b);
+  }
+  bad.push_back({good.begin(), good.end() - 1});
+  bad.push_back({good.begin(), good.begin() + 16});
+  bad.push_back({});
+  for (size_t i = 0; i < bad.size(); ++i) {
+    SCOPED_TRACE(i);
+    plat::ClearRecordedMessageBoxes();
+    WriteRaw(bad[i]);
+    SetGlobals(kGarbage);
+    LoadData(path_.c_str());
+    EXPECT_EQ(Globals(), kDefaults);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kBadCheckBox});
+  }
+}
+
+TEST_F(SaveFile, VolumeIsNotCheckedButKeptInRange) {
+  struct Case {
+    uint32_t stored;
+    int32_t loaded;
+  };
+  const Case cases[] = {{55, 55}, {0, 0}, {100, 100}, {101, 100}, {250, 100}, {0xFFFFFFFBu, 0}, {0x80000000u, 0}};
+  SetGlobals({600000, 222, 113, 0, 20});
+  SaveData(path_.c_str());
+  std::vector<uint8_t> bytes = ReadRaw();
+  bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF});  // extra bytes are ignored
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    for (int i = 0; i < 4; ++i) bytes[20 + size_t(i)] = uint8_t(c.stored >> (8 * i));
+    WriteRaw(bytes);
+    SetGlobals(kGarbage);
+    LoadData(path_.c_str());
+    EXPECT_EQ(Globals(), (Saved{600000, 222, 113, 0, c.loaded}));
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(SaveFile, FailedWriteKeepsTheOldFileAndShowsTheBox) {
+  SetGlobals({900000, 444, 114, 1, 30});
+  SaveData(path_.c_str());
+  const std::vector<uint8_t> old = ReadRaw();
+  SetGlobals({1, 111, 112, 0, 80});
+
+  for (plat::WriteFault fault : {plat::WriteFault::Open, plat::WriteFault::Write, plat::WriteFault::Sync,
+                                 plat::WriteFault::Rename}) {
+    SCOPED_TRACE(int(fault));
+    plat::ClearRecordedMessageBoxes();
+    plat::InjectWriteFault(fault);
+    SaveData(path_.c_str());
+    EXPECT_EQ(ReadRaw(), old);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kWriteFailBox});
+  }
+
+  // A folder in the save file's place, and a save path inside a missing folder.
+  const std::string folder = (dir_ / "folder").string();
+  std::filesystem::create_directories(folder);
+  for (const std::string& path : {folder, (dir_ / "missing" / "Sdata.dat").string()}) {
+    SCOPED_TRACE(path);
+    plat::ClearRecordedMessageBoxes();
+    SaveData(path.c_str());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kWriteFailBox});
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+  EXPECT_EQ(ReadRaw(), old);
+}
+
+TEST(SaveParse, BufferParserMatchesTheLayout) {
+  SaveValues v;
+  v.hiScore = 0xFFFFFFFEu;
+  v.stageReached = 654;
+  v.extraLives = 112;
+  v.hardCleared = 1;
+  v.volume = 90;
+  uint8_t bytes[kSaveFileSize];
+  EncodeSave(v, bytes);
+  SaveValues out;
+  out.volume = -1;
+  ASSERT_TRUE(ParseSave(bytes, sizeof bytes, &out));
+  EXPECT_EQ(out.hiScore, v.hiScore);
+  EXPECT_EQ(out.stageReached, 654);
+  EXPECT_EQ(out.volume, 90);
+  SaveValues untouched;
+  untouched.volume = -1;
+  EXPECT_FALSE(ParseSave(bytes, sizeof bytes - 1, &untouched));
+  EXPECT_EQ(untouched.volume, -1);
+}
+
+}  // namespace
