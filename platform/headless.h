@@ -93,6 +93,9 @@ void SetFontFileOverride(const char* path);
 void* NativeRenderer();
 void* NativeTexture(Texture* texture);
 
+// The number of textures alive (made by CreateTexture and not released).
+int LiveTextureCount();
+
 // --- Recording sprite batch ----------------------------------------------
 // Wraps another batch (which may be null) and records every call before
 // passing it on.

@@ -142,6 +142,14 @@ void ReleaseTexture(Texture* t) {
 }
 
 int TextureWidth(const Texture* t) { return t ? t->width : 0; }
+
+namespace plat {
+int LiveTextureCount() {
+  int n = 0;
+  for (const Texture* t = g_textureHead; t; t = t->next) ++n;
+  return n;
+}
+}  // namespace plat
 int TextureHeight(const Texture* t) { return t ? t->height : 0; }
 
 // --- Sprite batch --------------------------------------------------------

@@ -128,7 +128,9 @@ TEST_F(TextureSlots, ReloadReplacesTheTextureAndReleaseClearsAll) {
   LoadTexture(path.c_str(), 2, 2, TEX_PLAYER);
   Texture* first = g_textures[TEX_CLOUD];
   ASSERT_NE(first, nullptr);
+  const int live = plat::LiveTextureCount();
   LoadTexture(path.c_str(), 8, 8, TEX_CLOUD);
+  EXPECT_EQ(plat::LiveTextureCount(), live) << "the slot's old texture is released";
   Texture* second = g_textures[TEX_CLOUD];
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(TextureWidth(second), 8);

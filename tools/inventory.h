@@ -1,0 +1,239 @@
+// The inventory of the game's data tree: every file the game loads from
+// DATA/, with the sizes and limits its loaders rely on. The generator (kgen)
+// writes from these tables and the checker (kcheck) checks against them, so
+// the two cannot drift apart.
+#pragma once
+#include <cstddef>
+
+namespace inv {
+
+// ---- Images: DATA/KDAT/<name>.kdat, scrambled PNG, square ---------------
+
+struct Image {
+  const char* name;  // without folder and extension
+  int side;          // pixels a side
+};
+
+inline constexpr Image kImages[] = {
+    // The sheets loaded at start-up.
+    {"a-player1", 512},
+    {"a-myshot1", 128},
+    {"a-enemy1", 512},
+    {"a-enemyshot8x16", 64},
+    {"a-explosion1", 512},
+    {"a-enemyshot16x16", 128},
+    {"a-Mboss1", 512},
+    {"a-moji1", 256},
+    {"a-kumo1", 512},
+    {"a-title1", 256},
+    {"a-lifebar1", 256},
+    // The scene sheets.
+    {"a-sousa", 512},
+    {"a-title_c2", 512},
+    {"a-titel_BG", 512},
+    {"a-bg1-1", 256},
+    {"a-kumo1-s", 512},
+    {"a-mother1", 256},
+    {"a-mother1-3", 256},
+    {"a-boss1", 256},
+    {"a-bg2-1", 256},
+    {"a-bil1", 256},
+    {"a-bg2-2", 256},
+    {"a-boss2", 512},
+    {"a-bg3-1", 256},
+    {"a-fune", 512},
+    {"a-boss3", 512},
+    {"a-bg4-1", 512},
+    {"a-bg4-3", 256},
+    {"a-bg4-2", 256},
+    {"a-boss4", 512},
+    {"a-mother1-2", 256},
+    {"a-bg-bonus", 256},
+    {"a-count-4", 512},
+    {"a-bg5-1", 512},
+    {"a-mother2", 256},
+    {"a-bg5-2", 512},
+    {"a-staff1", 512},
+    {"a-boss5", 512},
+    {"a-senkan1", 512},
+    {"a-bg5-3", 512},
+    {"a-bg6-1", 256},
+    {"a-bg6-2", 256},
+    {"a-bg6-3", 256},
+    {"a-boss6", 512},
+    {"a-bg6-4", 256},
+    {"a-bg7-1", 256},
+    {"a-bg7-2", 256},
+    {"a-cut-1", 512},
+    {"a-boss7", 512},
+    {"a-ami", 256},
+    {"a-ending1-3", 512},
+    {"a-ending1-1", 512},
+    {"a-ending1-2", 512},
+    {"a-staff2", 512},
+    {"a-staff3", 512},
+    {"a-staff4", 64},
+};
+static_assert(sizeof(kImages) / sizeof(kImages[0]) == 56);
+
+// ---- Maps: DATA/map/<name>.kmap, scrambled text ---------------------------
+
+inline constexpr int kNoEmpty = -1;  // every cell is drawn: no "empty" value
+
+// What the value 24 means in a map: an ordinary tile, or the stage-6 boss
+// (which a map then holds exactly once, or not at all).
+enum class BossCell { Tile, Absent, Once };
+inline constexpr int kBossCellValue = 24;
+
+struct Map {
+  const char* name;
+  int capRows, capCols;  // the grid of the map's user
+  int width;             // the only width the user reads correctly
+  int minRows, maxRows;  // the rows the user needs (maxRows <= capRows)
+  int empty;             // the cell value that spawns or draws nothing
+  BossCell boss;
+  int bossRowFirst, bossRowLast;  // file rows allowed for the boss cell
+  // Tiles of this map must come from sheet columns minTileColumn..7; the
+  // empty value and the codes codeFirst..codeLast are not tiles.
+  int minTileColumn;
+  int codeFirst, codeLast;
+};
+
+inline constexpr Map kMaps[] = {
+    {"stage1-1", 150, 22, 22, 16, 150, kNoEmpty, BossCell::Tile, 0, 0, 0, -1, -1},
+    {"stage2-1", 150, 22, 22, 16, 150, kNoEmpty, BossCell::Tile, 0, 0, 0, -1, -1},
+    {"stage2-2", 1000, 22, 22, 2, 1000, 0, BossCell::Tile, 0, 0, 0, -1, -1},
+    {"stage3-1", 150, 22, 22, 17, 150, 0, BossCell::Tile, 0, 0, 0, -1, -1},
+    // 61 is a hatch, 62 a mine; 63 spawns nothing.
+    {"stage4-1", 100, 30, 30, 2, 100, 40, BossCell::Tile, 0, 0, 0, 61, 63},
+    // The hull tiles lie in the right half of their sheet; 62 is a gun.
+    {"stage5-1", 20, 22, 22, 2, 20, 63, BossCell::Tile, 0, 0, 4, 62, 62},
+    // Every cell is drawn; sheet columns 0-2 hold the side pieces.
+    {"mother", 30, 20, 20, 30, 30, kNoEmpty, BossCell::Tile, 0, 0, 3, -1, -1},
+    // The scroll reaches file row ~47 at the warning (frame 14300) and row ~4
+    // when it stops; the boss must come between those, and before the
+    // backdrop pieces that look for its body arrive at frame 15200.
+    {"stage6-1", 1000, 40, 40, 1000, 1000, 2, BossCell::Once, 20, 45, 0, -1, -1},
+    {"stage6-2", 120, 22, 22, 27, 120, 0, BossCell::Tile, 0, 0, 0, -1, -1},
+    {"stage-b", 1100, 22, 22, 16, 1100, kNoEmpty, BossCell::Tile, 0, 0, 0, -1, -1},
+    // The escape scene draws its sprites of the stage-6 boss from the slot
+    // that holds its backdrop, so its map brings no boss.
+    {"ending1", 300, 22, 22, 41, 300, 2, BossCell::Absent, 0, 0, 0, -1, -1},
+};
+static_assert(sizeof(kMaps) / sizeof(kMaps[0]) == 11);
+
+// Tile numbers are cells of a 256-px sheet of 32-px cells: 0 to 63.
+inline constexpr int kMaxCellValue = 63;
+inline constexpr int kMaxDigits = 9;
+
+// The tile numbers each map uses, as the sheets draw them.
+//  stage1-1 (a-bg1-1): sea 8-15, whitecaps 16-31, reefs, islets, ships 32-63;
+//    3-7 are the fold's edge pieces and stay out.
+//  stage2-1 (a-bg2-1): city ground 0-15 and 24-63; 16-23 are side walls.
+//  stage2-2 (a-bg2-2): walls 17, 25, 33, trim 41, at columns 0-1 and 20-21.
+//  stage3-1 (a-bg3-1): the 3x3 platform block 8/16/24 and loose pieces;
+//    row 0, the strips, the column piece and the mine cells stay out.
+//  stage4-1 (a-bg4-2): walls 3-4, 11-12, 19-20, 24-28, 32-36, 41-44,
+//    48-53, 56-60; 61 hatch, 62 mine.
+//  stage5-1 (a-mother1-2): hull 4-7, 13, 14, 21, 22, edge walls 12/15, 62 guns.
+//  mother (a-mother2): hull tiles of sheet columns 3-7; 3 is the clear cell.
+//  stage6-1, ending1 (a-bg6-1): floor 12, 13, 18, 23, 25, 42, 47, 52, 53;
+//    walls 3-6, 11, 14, 26, 51, 54; turrets 0, 1, 9, 8, 63, 55, 15, 7.
+//  stage6-2 (a-bg6-4): 3x3 blocks 8, 11, 32 and loose pieces; 0 empty.
+//  stage-b (a-bg-bonus): 0-63.
+inline constexpr int kMotherClearTile = 3;
+
+// ---- Enemy scripts: DATA/script/<name>.kscr, scrambled text --------------
+
+inline constexpr std::size_t kScriptMaxBytes = 12000;
+
+struct FrameWindow {
+  int first, last;
+};
+
+struct Script {
+  const char* name;
+  int number;                 // the spawner's script number
+  FrameWindow windows[2];     // frames on which the spawner surely runs
+  int windowCount;
+  bool backgroundOnly;        // only uncounted background craft
+};
+
+inline constexpr Script kScripts[] = {
+    {"stage1", 1, {{1, 5999}, {0, 0}}, 1, false},
+    {"stage2", 2, {{1, 10599}, {0, 0}}, 1, false},
+    // 1900 brings the mid-boss; its fight stops the spawner and its end
+    // moves the clock to 4800.
+    {"stage3", 3, {{1, 1899}, {4801, 11999}}, 2, false},
+    {"stage4", 4, {{1, 14199}, {0, 0}}, 1, false},
+    {"stage5", 5, {{1, 11149}, {0, 0}}, 1, false},
+    {"stage6", 6, {{1, 14299}, {0, 0}}, 1, false},
+    {"stage7", 7, {{1, 160}, {0, 0}}, 1, false},
+    // The bonus timer runs out after 1650 frames at the earliest.
+    {"st-bonus", 8, {{1, 1600}, {0, 0}}, 1, false},
+    {"st-ending1", 103, {{1, 1220}, {0, 0}}, 1, true},
+};
+static_assert(sizeof(kScripts) / sizeof(kScripts[0]) == 9);
+
+struct KindRange {
+  int first, last;
+  int stage;  // 0: every script; else only that script number
+};
+
+// Kinds the scripts leave out: self-destroying boss escorts, boss parts and
+// boss weapons everywhere; the large ground kinds in the unscrolled stage 7.
+inline constexpr KindRange kForbiddenKinds[] = {
+    {74, 75, 0}, {201, 207, 0}, {654, 655, 0}, {801, 803, 0},
+    {80, 89, 7}, {600, 600, 7},
+};
+
+// Background craft: not counted, harmless in the endings.
+inline constexpr int kBackgroundKinds[] = {300, 301, 302, 303, 313};
+
+// ---- Message file: DATA/msg/Message.kmsg, scrambled Shift-JIS ------------
+
+inline constexpr const char* kMessageFile = "Message.kmsg";
+inline constexpr std::size_t kMessageMaxBytes = 4000;
+inline constexpr std::size_t kMessageBuffer = 512;  // extracted message, with its "@E"
+inline constexpr int kMessageCount = 35;
+inline constexpr int kMessageMaxLine = 48;
+inline constexpr int kMessageMaxLines = 4;
+
+// ---- Sound effects: DATA/wav/<name>.wav, plain RIFF PCM ------------------
+
+struct Sound {
+  int slot;
+  const char* name;  // file name without folder
+};
+
+inline constexpr Sound kSounds[] = {
+    {1, "a-Bomb05.wav"},      {2, "a-Myshot02.wav"},    {3, "a-Bomb01.wav"},
+    {4, "a-pause.wav"},       {5, "a-CHG6.wav"},        {6, "a-Myshot04.wav"},
+    {7, "a-yuudou2.wav"},     {8, "a-laser.wav"},       {9, "a-Bomb02.wav"},
+    {10, "a-Get.wav"},        {11, "a-kasoku.wav"},     {12, "a-up.wav"},
+    {13, "a-bonus.wav"},      {14, "a-kinkin.wav"},     {15, "a-message.wav"},
+    {16, "a-asioto.wav"},     {18, "a-CHG5.wav"},       {19, "a-oneUP.wav"},
+    {21, "a-Bomb06.wav"},     {22, "a-caution.wav"},    {23, "a-mm-gun10.wav"},
+    {24, "a-mm-shoot18.wav"}, {25, "a-mm-power11.wav"}, {26, "a-mk-dash.wav"},
+    {27, "a-opt-off.wav"},    {28, "a-llock.wav"},      {29, "a-dash1.wav"},
+    {30, "a-pon1.wav"},       {31, "a-lockon.wav"},     {32, "a-llaser.wav"},
+    {33, "a-alart.wav"},      {34, "a-target.wav"},     {35, "a-target-2.wav"},
+    {36, "a-select.wav"},     {37, "a-opt-hit.wav"},    {38, "a-opt-on.wav"},
+    {39, "a-opt-on2.wav"},    {40, "a-logo.wav"},       {41, "a-hit1.wav"},
+    {42, "a-CHG4.wav"},       {43, "a-target-3.wav"},   {44, "a-crash.wav"},
+    {45, "a-Laser-1.wav"},    {46, "a-Laser-2.wav"},    {47, "a-shutt.wav"},
+    {48, "a-warp.wav"},
+};
+static_assert(sizeof(kSounds) / sizeof(kSounds[0]) == 46);
+
+// ---- Music: DATA/music/<name>, plain Ogg Vorbis --------------------------
+
+inline constexpr const char* kMusic[] = {
+    "STAGE1-1.ogg", "boss1.ogg",   "STAGE2-1.ogg", "boss2.ogg",
+    "STAGE3-1.ogg", "boss3.ogg",   "STAGE4-1.ogg", "boss4.ogg",
+    "bonus.ogg",    "STAGE5-1.ogg", "boss5-1.ogg", "boss5-2.ogg",
+    "STAGE6-1.ogg", "boss6.ogg",   "boss7.ogg",   "ending-1.ogg",
+};
+static_assert(sizeof(kMusic) / sizeof(kMusic[0]) == 16);
+
+}  // namespace inv

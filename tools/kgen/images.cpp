@@ -1,0 +1,169 @@
+// Draws every sheet of DATA/KDAT and writes it scrambled.
+#include "images.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "inventory.h"
+#include "kgen/gen.h"
+
+namespace img {
+
+std::span<const SheetDef> AllSheets() {
+  static const std::vector<SheetDef> all = [] {
+    std::vector<SheetDef> v;
+    for (auto family : {PlayerSheets, EnemySheets, ExplosionSheets, UiSheets, BossSheets,
+                        TileSheets, BackgroundSheets}) {
+      for (const SheetDef& s : family()) v.push_back(s);
+    }
+    return v;
+  }();
+  return all;
+}
+
+cairo_surface_t* RenderSheet(const SheetDef& sheet) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheet.size, sheet.size);
+  cairo_t* cr = cairo_create(surface);
+  const uint64_t seed = HashName(sheet.name);
+  if (sheet.base) {
+    Rng rng(seed);
+    cairo_save(cr);
+    sheet.base(cr, sheet.size, rng);
+    cairo_restore(cr);
+  }
+  int runNo = 0;
+  for (const Run& run : sheet.runs) {
+    for (int i = 0; i < run.count; ++i) {
+      Rng rng(HashName(run.label, seed + 977 * runNo + i));
+      const Box box{double(run.x + i * run.dx), double(run.y + i * run.dy), double(run.w),
+                    double(run.h)};
+      const Cell cell{cr, box, box.Inset(run.gutter), i, run.count, run.style, &rng};
+      // Clipped to the cell, inside its gutter: nothing reaches a neighbour.
+      cairo_save(cr);
+      cairo_rectangle(cr, cell.art.x, cell.art.y, cell.art.w, cell.art.h);
+      cairo_clip(cr);
+      run.paint(cell);
+      cairo_restore(cr);
+    }
+    ++runNo;
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+// Always 8-bit RGBA (cairo itself would drop the alpha channel of a fully
+// opaque picture), straight alpha, as the texture loader expects.
+std::vector<uint8_t> EncodePng(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<uint8_t> rgba(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+    uint8_t* out = rgba.data() + size_t(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x];
+      const uint32_t a = p >> 24;
+      auto un = [a](uint32_t c) { return a == 0 ? 0u : (c * 255 + a / 2) / a; };
+      out[4 * x + 0] = uint8_t(un((p >> 16) & 0xFF));
+      out[4 * x + 1] = uint8_t(un((p >> 8) & 0xFF));
+      out[4 * x + 2] = uint8_t(un(p & 0xFF));
+      out[4 * x + 3] = uint8_t(a);
+    }
+  }
+  std::vector<uint8_t> bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp p, png_bytep chunk, png_size_t n) {
+        auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        out->insert(out->end(), chunk, chunk + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, rgba.data() + size_t(y) * w * 4);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+}  // namespace img
+
+bool GenerateImages(const std::string& dataDir) {
+  const auto sheets = img::AllSheets();
+  // The sheets must be exactly the inventory's images, at its sizes.
+  std::set<std::string> names;
+  for (const img::SheetDef& s : sheets) {
+    if (!names.insert(s.name).second) {
+      std::fprintf(stderr, "kgen: image %s is defined twice\n", s.name);
+      return false;
+    }
+    bool listed = false;
+    for (const inv::Image& image : inv::kImages) {
+      if (s.name == std::string(image.name)) {
+        listed = true;
+        if (image.side != s.size) {
+          std::fprintf(stderr, "kgen: image %s is drawn %d wide, the inventory says %d\n", s.name,
+                       s.size, image.side);
+          return false;
+        }
+      }
+    }
+    if (!listed) {
+      std::fprintf(stderr, "kgen: image %s is not in the inventory\n", s.name);
+      return false;
+    }
+  }
+  for (const inv::Image& image : inv::kImages) {
+    if (!names.count(image.name)) {
+      std::fprintf(stderr, "kgen: no picture is drawn for image %s\n", image.name);
+      return false;
+    }
+  }
+  // Fonts are looked up once before the workers start.
+  for (const char* font : {img::kFontMono, img::kFontSans, img::kFontLogo}) img::FontFace(font);
+
+  std::vector<std::vector<uint8_t>> png(sheets.size());
+  unsigned workers = std::thread::hardware_concurrency();
+  if (workers == 0) workers = 1;
+  if (workers > 8) workers = 8;
+  std::vector<std::thread> pool;
+  for (unsigned w = 0; w < workers; ++w) {
+    pool.emplace_back([&, w] {
+      for (size_t i = w; i < sheets.size(); i += workers) {
+        cairo_surface_t* surface = img::RenderSheet(sheets[i]);
+        png[i] = img::EncodePng(surface);
+        cairo_surface_destroy(surface);
+      }
+    });
+  }
+  for (std::thread& t : pool) t.join();
+
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    if (png[i].empty()) {
+      std::fprintf(stderr, "kgen: could not encode image %s\n", sheets[i].name);
+      return false;
+    }
+    const std::string path = dataDir + "/KDAT/" + sheets[i].name + ".kdat";
+    if (!WriteDataFile(path, png[i], /*scrambled=*/true)) return false;
+  }
+  return true;
+}

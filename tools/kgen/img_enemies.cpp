@@ -1,0 +1,619 @@
+// The enemies' start-up sheets: a-enemy1 (the 32-px cell grid of the small
+// craft, ground units and pieces), a-enemyshot8x16 and a-enemyshot16x16 (the
+// bullets), and a-Mboss1 (the large enemies).
+#include <cmath>
+
+#include "images.h"
+
+namespace img {
+namespace {
+
+constexpr Rgb kWhite{1, 1, 1};
+
+// Draws a craft fitted into a box (non-square boxes stretch it), nose up or down.
+void CraftInBox(cairo_t* cr, Box b, Design d, const CraftLook& look, double bank, double phase,
+                bool noseDown) {
+  cairo_save(cr);
+  cairo_translate(cr, b.Cx(), b.Cy());
+  if (noseDown) cairo_rotate(cr, kPi);
+  cairo_scale(cr, b.w / 2, b.h / 2);
+  DrawCraft(cr, d, 0, 0, 1, noseDown ? -bank : bank, phase, look);
+  cairo_restore(cr);
+}
+
+// ---------------------------------------------------------------- a-enemy1
+
+// How the cells of a block are used: eight frames in the bank layout (two
+// banked left, four straight, two banked right), or a plain loop.
+enum class Frames { kBank8, kLoop };
+
+struct CraftArt {
+  Design design;
+  const CraftLook* look;
+  bool noseDown;
+  Frames frames;
+  double fill;  // part of the cell the craft spans
+};
+
+constexpr CraftArt kCraftArt[] = {
+    {Design::kDart, &kLookEnemyA, true, Frames::kBank8, 0.92},      // 0: kinds 52/53/62/63
+    {Design::kDelta, &kLookEnemyB, true, Frames::kBank8, 0.92},     // 1: kinds 3/5/6
+    {Design::kSaucer, &kLookEnemyC, true, Frames::kLoop, 0.9},      // 2: kind 2
+    {Design::kTwinBoom, &kLookEnemyD, true, Frames::kBank8, 0.92},  // 3: kind 4
+    {Design::kBomber, &kLookEnemyA, false, Frames::kBank8, 0.94},   // 4: kind 70 (rushes up)
+    {Design::kGunship, &kLookEnemyB, true, Frames::kBank8, 0.92},   // 5: kind 8
+    {Design::kBeetle, &kLookEnemyC, true, Frames::kLoop, 0.9},      // 6: kinds 10/71
+    {Design::kCross, &kLookEnemyD, true, Frames::kLoop, 0.94},      // 7: kinds 31/33/35
+    {Design::kCrescent, &kLookEnemyA, true, Frames::kBank8, 0.92},  // 8: kind 9
+    {Design::kRotor, &kLookEnemyB, true, Frames::kLoop, 0.94},      // 9: kind 12
+    {Design::kPod, &kLookEnemyC, true, Frames::kBank8, 0.9},        // 10: kind 30
+    {Design::kFighter, &kLookEnemyD, true, Frames::kBank8, 0.92},   // 11: kinds 0/1/7
+    {Design::kOrb, &kLookEnemyB, true, Frames::kLoop, 0.9},         // 12: kind 321
+    {Design::kGunship, &kLookEnemyD, true, Frames::kBank8, 0.92},   // 13: kinds 74/654
+    {Design::kDelta, &kLookEnemyC, true, Frames::kBank8, 0.92},     // 14: kinds 54/56/59/68
+    {Design::kRotor, &kLookEnemyA, true, Frames::kLoop, 0.94},      // 15: kind 652 drone
+    {Design::kTwinBoom, &kLookEnemyB, false, Frames::kBank8, 0.94}, // 16: kind 73 (rises)
+    {Design::kCrescent, &kLookEnemyB, true, Frames::kBank8, 0.92},  // 17: kinds 29/55/69/79
+    {Design::kBeetle, &kLookEnemyA, true, Frames::kBank8, 0.92},    // 18: kind 200 escorts
+    {Design::kDart, &kLookEnemyD, true, Frames::kBank8, 0.8},       // 19: kind 16 darts
+    {Design::kOrb, &kLookEnemyD, true, Frames::kLoop, 0.92},        // 20: kind 322
+};
+
+void CraftCell(const Cell& c) {
+  const CraftArt& a = kCraftArt[c.style];
+  double bank = 0, phase = double(c.index) / c.count;
+  if (a.frames == Frames::kBank8) {
+    static constexpr double kBank[8] = {-1, -0.5, 0, 0, 0, 0, 0.5, 1};
+    bank = kBank[c.index % 8];
+    phase = (c.index % 8 >= 2 && c.index % 8 <= 5) ? (c.index % 8 - 2) / 4.0 : 0;
+  }
+  const double s = a.fill;
+  const Box b{c.art.Cx() - c.art.w * s / 2, c.art.Cy() - c.art.h * s / 2, c.art.w * s, c.art.h * s};
+  CraftInBox(c.cr, b, a.design, *a.look, bank, phase, a.noseDown);
+}
+
+// Ground vehicles. style 0: driving down the screen; 1: driving sideways.
+void TankCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  cairo_save(cr);
+  cairo_translate(cr, c.art.Cx(), c.art.Cy());
+  if (c.style == 1) cairo_rotate(cr, kPi / 2);
+  DrawTank(cr, 0, 0, c.art.w / 2 - 0.5, double(c.index) / c.count, kLookEnemyC);
+  cairo_restore(cr);
+}
+
+// Gun barrel of the tanks, turned about the cell centre; points down at rest.
+void BarrelCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const CraftLook& l = kLookEnemyC;
+  const double cx = c.art.Cx(), cy = c.art.Cy();
+  PathRoundRect(cr, {cx - 2, cy, 4, c.art.h / 2 - 0.5}, 1.5);
+  FillShaded(cr, {cx - 3, cy, 6, c.art.h / 2}, l.hull, l.shade);
+  PathRoundRect(cr, {cx - 2.6, c.art.B() - 4, 5.2, 3.5}, 1);
+  Source(cr, Scale(l.shade, 0.6));
+  cairo_fill(cr);
+  PathEllipse(cr, cx, cy, 5.5, 5.5);
+  FillSphere(cr, {cx - 5.5, cy - 5.5, 11, 11}, l.hull, l.shade);
+}
+
+// Turrets seen from above; style 0 alive (barrel down), 1 wreck, 2 launcher.
+void TurretCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double r = c.art.w / 2 - 0.5;
+  if (c.style == 1) {
+    const CraftLook burnt{{0.62, 0.58, 0.55}, {0.3, 0.28, 0.28}, {1, 0.5, 0.2}};
+    DrawTurret(cr, c.art.Cx(), c.art.Cy(), r, 0.3 * c.index, false, burnt);
+    Glow(cr, c.art.Cx() + c.rng->Range(-4, 4), c.art.Cy() + c.rng->Range(-4, 4), 5 + c.index,
+         {1, 0.8, 0.4}, {1, 0.3, 0.1}, 0.5 + 0.1 * (c.index % 2));
+    return;
+  }
+  if (c.style == 2) {
+    const CraftLook& l = kLookEnemyA;
+    const Box b = c.art.Inset(2);
+    PathRoundRect(cr, b, 4);
+    FillShaded(cr, b, l.hull, l.shade);
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        const double x = b.x + b.w * (0.3 + 0.4 * i), y = b.y + b.h * (0.3 + 0.4 * j);
+        PathEllipse(cr, x, y, 3.5, 3.5);
+        Source(cr, Scale(l.shade, 0.5));
+        cairo_fill(cr);
+        const bool lit = (i + 2 * j + c.index) % 4 == 0;
+        Glow(cr, x, y, lit ? 4 : 2, kWhite, l.accent, lit ? 0.95 : 0.5);
+      }
+    return;
+  }
+  DrawTurret(cr, c.art.Cx(), c.art.Cy(), r, 0, true, c.style == 3 ? kLookEnemyB : kLookEnemyA);
+}
+
+// Kind 72: a rocket rising nose up; 255: missiles, nose down.
+void MissileCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const bool up = c.style == 0;
+  cairo_save(cr);
+  cairo_translate(cr, c.art.Cx(), c.art.Cy());
+  if (!up) cairo_rotate(cr, kPi);
+  Flame(cr, 0, 9, 5, 6, 0.3, {1, 0.95, 0.8}, {1, 0.7, 0.5});
+  DrawCraft(cr, Design::kMissile, 0, -2, 11, 0, 0, kLookEnemyB);
+  cairo_restore(cr);
+}
+
+// Flame overlay 14, drawn 28 px above a diving craft: exhaust pointing up.
+void OverlayFlame(const Cell& c) {
+  cairo_t* cr = c.cr;
+  cairo_save(cr);
+  cairo_translate(cr, c.box.Cx(), c.box.B());
+  cairo_rotate(cr, kPi);
+  Flame(cr, 0, 1, 9, 22 + 3 * c.index, c.index / 3.0, {1, 0.95, 0.8}, {1, 0.8, 0.6});
+  cairo_restore(cr);
+}
+
+void DebrisCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.art.Cx(), cy = c.art.Cy();
+  double pts[14];
+  for (int k = 0; k < 7; ++k) {
+    const double a = k * 2 * kPi / 7, r = c.rng->Range(6, 13);
+    pts[2 * k] = cx + std::cos(a) * r;
+    pts[2 * k + 1] = cy + std::sin(a) * r;
+  }
+  PathPolygon(cr, pts);
+  FillShaded(cr, c.art, {0.92, 0.9, 0.88}, {0.45, 0.43, 0.42});
+  StrokeLine(cr, cx - 6, cy - 2, cx + 5, cy + 3, 1, {0.4, 0.38, 0.36}, 0.8);
+}
+
+// Segments of the tentacle chains: style 0 plain ring segment, 1 armoured
+// segment, 2 the head.
+void SegmentCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2 - 1;
+  const CraftLook& l = c.style == 2 ? kLookEnemyB : kLookEnemyD;
+  const double ph = double(c.index) / 4;
+  if (c.style == 2) {
+    constexpr double jaw[] = {0, -1, 0.55, -0.6, 0.9, 0.2, 0.5, 0.95, 0, 0.6};
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, kPi);
+    cairo_scale(cr, r, r);
+    PathMirrored(cr, jaw);
+    FillShaded(cr, {-1, -1, 2, 2}, l.hull, l.shade);
+    cairo_restore(cr);
+    Glow(cr, cx - r * 0.35, cy + r * 0.1, r * 0.3, kWhite, l.accent, 0.9);
+    Glow(cr, cx + r * 0.35, cy + r * 0.1, r * 0.3, kWhite, l.accent, 0.9);
+    return;
+  }
+  for (int k = 0; k < 6; ++k) {
+    const double a = k * kPi / 3 + ph * kPi / 3;
+    const double sx = cx + std::cos(a) * r * 0.8, sy = cy + std::sin(a) * r * 0.8;
+    PathEllipse(cr, sx, sy, r * 0.22, r * 0.22);
+    Source(cr, Scale(l.shade, 0.8));
+    cairo_fill(cr);
+  }
+  const double core = r * (c.style == 1 ? 0.72 : 0.62);
+  PathEllipse(cr, cx, cy, core, core);
+  FillSphere(cr, {cx - core, cy - core, 2 * core, 2 * core}, l.hull, l.shade);
+  if (c.style == 1)
+    for (int k = 0; k < 3; ++k)
+      StrokeLine(cr, cx - core * 0.7, cy - core * 0.4 + k * core * 0.4, cx + core * 0.7,
+                 cy - core * 0.4 + k * core * 0.4, 1, Scale(l.shade, 0.7), 0.8);
+  Glow(cr, cx, cy, core * 0.45, kWhite, l.accent, 0.5 + 0.4 * std::cos(ph * 2 * kPi));
+}
+
+// Bolts and beams of the stage-5 boss (801 bolt, 802 homing orb, 803 beam)
+// and the final boss's laser strip.
+void BoltCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.art;
+  switch (c.style) {
+    case 0:  // long bolt pointing down
+      GlowEllipse(cr, b.Cx(), b.Cy(), 5, b.h / 2, kWhite, {1, 0.7, 0.8}, 0.95);
+      GlowEllipse(cr, b.Cx(), b.Cy() + 3, 2.5, b.h / 2 - 4, kWhite, kWhite, 1);
+      break;
+    case 1:  // homing orb
+      Glow(cr, b.Cx(), b.Cy(), b.w / 2, kWhite, {1, 0.7, 0.9}, 0.9);
+      PathEllipse(cr, b.Cx(), b.Cy(), 5, 5);
+      Source(cr, kWhite);
+      cairo_fill(cr);
+      break;
+    case 2: {  // beam column, uniform along its length
+      cairo_pattern_t* p = cairo_pattern_create_linear(c.box.x, 0, c.box.R(), 0);
+      cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.8, 0.9, 0);
+      cairo_pattern_add_color_stop_rgba(p, 0.3, 1, 0.85, 0.95, 0.5);
+      cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
+      cairo_pattern_add_color_stop_rgba(p, 0.7, 1, 0.85, 0.95, 0.5);
+      cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.9, 0);
+      cairo_rectangle(cr, c.box.x, c.box.y, c.box.w, c.box.h);
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      break;
+    }
+  }
+}
+
+// Stage-4/5 gun emplacement 651/653 (barrel down, turned to aim) and the
+// shutter link of stage 6.
+void EmplacementCell(const Cell& c) {
+  if (c.style == 0) {
+    DrawTurret(c.cr, c.art.Cx(), c.art.Cy(), c.art.w / 2 - 0.5, 0, true, kLookEnemyD);
+    return;
+  }
+  cairo_t* cr = c.cr;
+  const Box b = c.box;  // the shutter links close edge to edge
+  cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+  FillShaded(cr, b, {0.9, 0.9, 0.86}, {0.5, 0.5, 0.48});
+  for (int i = 0; i < 4; ++i) {
+    const double y = b.y + 4 + i * 8;
+    StrokeLine(cr, b.x, y, b.R(), y, 2, {0.45, 0.45, 0.42}, 0.9);
+    StrokeLine(cr, b.x, y + 2, b.R(), y + 2, 1, kWhite, 0.5);
+  }
+  for (double x : {b.x + 3, b.R() - 3}) {
+    cairo_rectangle(cr, x - 1.5, b.y, 3, b.h);
+    Source(cr, {1, 0.8, 0.3});
+    cairo_fill(cr);
+  }
+}
+
+// The boss laser: a beam centred between x 193 and 225, faded to nothing at
+// both edges so the neighbouring column never shows.
+void LaserStrip(const Cell& c) {
+  cairo_t* cr = c.cr;
+  cairo_pattern_t* p = cairo_pattern_create_linear(193, 0, 225, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0, 0.85, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0.2, 0.85, 1, 1, 0.35);
+  cairo_pattern_add_color_stop_rgba(p, 0.4, 1, 1, 1, 0.9);
+  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(p, 0.6, 1, 1, 1, 0.9);
+  cairo_pattern_add_color_stop_rgba(p, 0.8, 0.85, 1, 1, 0.35);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0.85, 1, 1, 0);
+  cairo_rectangle(cr, 193, c.box.y, 31, c.box.h);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+// A run of `n` grid cells from cell `first` (16 per row, 32 px).
+constexpr Run Cells(int first, int n, Painter p, int style, const char* label) {
+  return {first % 16 * 32, first / 16 * 32, 32, 32, n, 32, 0, 1, p, style, label};
+}
+
+constexpr Run kEnemy[] = {
+    Cells(0, 8, CraftCell, 0, "kinds 52/53/62/63"),
+    Cells(8, 8, CraftCell, 1, "kinds 3/5/6"),
+    Cells(16, 8, CraftCell, 2, "kind 2"),
+    Cells(24, 8, CraftCell, 3, "kind 4"),
+    Cells(32, 8, CraftCell, 4, "kind 70"),
+    Cells(40, 8, CraftCell, 5, "kind 8"),
+    Cells(48, 8, CraftCell, 6, "kinds 10/71"),
+    Cells(56, 8, CraftCell, 7, "kinds 31/33/35"),
+    Cells(64, 8, CraftCell, 8, "kind 9"),
+    Cells(72, 8, CraftCell, 9, "kind 12"),
+    Cells(80, 8, CraftCell, 10, "kind 30"),
+    Cells(88, 8, CraftCell, 11, "kinds 0/1/7"),
+    Cells(96, 8, CraftCell, 12, "kind 321"),
+    Cells(104, 8, CraftCell, 13, "kinds 74/654"),
+    Cells(112, 4, SegmentCell, 0, "chain segments, last (row y 224)"),
+    Cells(116, 1, BoltCell, 0, "bolt 801"),
+    {160, 224, 32, 64, 1, 0, 0, 0, BoltCell, 2, "beam 803"},
+    {192, 224, 32, 32, 1, 0, 0, 0, LaserStrip, 0, "laser strip (193,224,225,256)"},
+    Cells(120, 8, CraftCell, 14, "kinds 54/56/59/68"),
+    Cells(128, 4, CraftCell, 15, "drone 652"),
+    Cells(132, 1, BoltCell, 1, "homing orb 802"),
+    Cells(136, 8, CraftCell, 16, "kind 73"),
+    Cells(144, 4, SegmentCell, 1, "chain segments (row y 288)"),
+    Cells(148, 1, SegmentCell, 2, "chain head 155"),
+    Cells(152, 8, CraftCell, 17, "kinds 29/55/69/79"),
+    Cells(160, 8, TankCell, 0, "kind 600 ground vehicle"),
+    Cells(168, 4, TurretCell, 0, "kind 207 turret"),
+    Cells(172, 4, TurretCell, 1, "kind 207 wreck"),
+    Cells(176, 8, CraftCell, 18, "kind 200"),
+    Cells(184, 8, CraftCell, 19, "kind 16"),
+    Cells(192, 4, CraftCell, 20, "EnemyM 103"),
+    Cells(196, 4, CraftCell, 12, "EnemyM 104"),
+    Cells(208, 6, TankCell, 1, "kind 88 (sideways)"),
+    Cells(214, 1, DebrisCell, 0, "debris 320"),
+    Cells(216, 4, TurretCell, 2, "kind 89 launcher"),
+    Cells(220, 4, CraftCell, 20, "kind 322"),
+    Cells(224, 6, TankCell, 0, "kind 80 tank"),
+    Cells(230, 1, BarrelCell, 0, "gun barrel of 80/88"),
+    Cells(232, 1, EmplacementCell, 0, "kinds 651/653"),
+    {352, 448, 32, 32, 1, 0, 0, 0, EmplacementCell, 1, "shutter link 665/666"},
+    Cells(240, 3, OverlayFlame, 0, "flame overlay 14"),
+    Cells(250, 1, TurretCell, 2, "kind 85 silo"),
+    Cells(251, 1, TurretCell, 3, "kind 86 turret"),
+    Cells(254, 1, MissileCell, 0, "kind 72 rocket"),
+    Cells(255, 1, MissileCell, 1, "missiles"),
+};
+
+// ---------------------------------------------------------------- bullets
+
+// A glowing bullet in a cell. Looks: 0 pink needle, 1 amber needle, 2 heavy
+// white slug, 3 round orb, 4 spinner star, 5 faint puff, 6 flake.
+void BulletCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.art;
+  const double ph = double(c.index) / std::max(1, c.count);
+  const double pulse = 0.85 + 0.15 * std::cos(ph * 2 * kPi);
+  switch (c.style) {
+    case 0:
+    case 1: {
+      const Rgb tint = c.style == 0 ? Rgb{1, 0.6, 0.85} : Rgb{1, 0.8, 0.45};
+      GlowEllipse(cr, b.Cx(), b.Cy(), b.w / 2, b.h / 2, kWhite, tint, pulse);
+      PathEllipse(cr, b.Cx(), b.Cy() + 1, b.w * 0.22, b.h * 0.3);
+      Source(cr, kWhite);
+      cairo_fill(cr);
+      break;
+    }
+    case 2:
+      GlowEllipse(cr, b.Cx(), b.Cy(), b.w / 2, b.h / 2, kWhite, {1, 0.75, 0.6}, pulse);
+      PathRoundRect(cr, b.Inset(b.w * 0.22, b.h * 0.2), b.w * 0.25);
+      Source(cr, kWhite);
+      cairo_fill(cr);
+      break;
+    case 3: {
+      const double r = std::min(b.w, b.h) / 2;
+      Glow(cr, b.Cx(), b.Cy(), r, kWhite, {1, 0.55 + 0.2 * ph, 0.8}, pulse);
+      PathEllipse(cr, b.Cx(), b.Cy(), r * 0.42, r * 0.42);
+      Source(cr, kWhite);
+      cairo_fill(cr);
+      break;
+    }
+    case 4: {
+      const double r = std::min(b.w, b.h) / 2;
+      Glow(cr, b.Cx(), b.Cy(), r, kWhite, {0.9, 0.8, 1}, 0.7);
+      cairo_save(cr);
+      cairo_translate(cr, b.Cx(), b.Cy());
+      cairo_rotate(cr, ph * kPi / 2);
+      for (int k = 0; k < 4; ++k) {
+        cairo_move_to(cr, 0, -r);
+        cairo_line_to(cr, r * 0.25, 0);
+        cairo_line_to(cr, 0, r * 0.25);
+        cairo_line_to(cr, -r * 0.25, 0);
+        cairo_close_path(cr);
+        Source(cr, kWhite, 0.95);
+        cairo_fill(cr);
+        cairo_rotate(cr, kPi / 2);
+      }
+      cairo_restore(cr);
+      break;
+    }
+    case 5: {
+      const double r = std::min(b.w, b.h) / 2;
+      Glow(cr, b.Cx(), b.Cy(), r * (0.6 + 0.4 * ph), kWhite, {0.9, 0.9, 1}, 0.9 - 0.5 * ph);
+      break;
+    }
+    case 6: {
+      const double r = std::min(b.w, b.h) / 2;
+      Glow(cr, b.Cx(), b.Cy(), r * (0.55 + 0.15 * (c.index % 2)), kWhite, {0.95, 0.9, 0.85}, 0.85);
+      break;
+    }
+  }
+}
+
+// 8 x 16 cells also read in 16 x 16 pairs, so each bullet sits in its own
+// 8-px column.
+constexpr Run kShot8x16[] = {
+    {0, 0, 8, 16, 4, 8, 0, 0, BulletCell, 0, "kind 3 (and kind 4 pairs)"},
+    {32, 0, 8, 16, 4, 8, 0, 0, BulletCell, 1, "kind 1 (and kind 4 pairs)"},
+    {0, 16, 8, 16, 4, 8, 0, 1, BulletCell, 2, "kind 0 heavy"},
+    {0, 48, 8, 16, 4, 8, 0, 0, BulletCell, 0, "streak 994"},
+    {32, 48, 8, 8, 4, 8, 0, 0, BulletCell, 6, "sparks 993"},
+    {56, 56, 8, 8, 1, 0, 0, 0, BulletCell, 4, "kind 14 spinner"},
+};
+
+// Lock-on marker of shot 13: a reticle.
+void MarkerCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2 - 1;
+  PathEllipse(cr, cx, cy, r * 0.7, r * 0.7);
+  cairo_set_line_width(cr, 1.5);
+  Source(cr, kWhite, 0.95);
+  cairo_stroke(cr);
+  for (int k = 0; k < 4; ++k) {
+    const double a = k * kPi / 2;
+    StrokeLine(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45, cx + std::cos(a) * r,
+               cy + std::sin(a) * r, 1.5, kWhite, 0.95);
+  }
+  Glow(cr, cx, cy, r * 0.2, kWhite, kWhite, 0.8);
+}
+
+// Beams stretched by the game along their length: an even column of light.
+void StreakCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.box;
+  cairo_pattern_t* p = cairo_pattern_create_linear(b.x, 0, b.R(), 0);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 1, 1, 0.6);
+  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(p, 0.65, 1, 1, 1, 0.6);
+  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+  cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+// Light streaks: a narrow vertical glow.
+void StreakMask(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.art;
+  cairo_pattern_t* p = cairo_pattern_create_radial(b.Cx(), b.Cy(), 0, b.Cx(), b.Cy(), b.w / 2);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+  cairo_save(cr);
+  cairo_translate(cr, b.Cx(), b.Cy());
+  cairo_scale(cr, 0.35, 1);
+  cairo_translate(cr, -b.Cx(), -b.Cy());
+  cairo_set_source(cr, p);
+  cairo_arc(cr, b.Cx(), b.Cy(), b.w / 2, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_pattern_destroy(p);
+}
+
+constexpr Run kShot16x16[] = {
+    {0, 0, 16, 16, 4, 16, 0, 1, BulletCell, 3, "kind 6"},
+    {0, 16, 16, 16, 4, 16, 0, 1, BulletCell, 3, "kinds 2/5, puff start"},
+    {0, 32, 16, 16, 4, 16, 0, 1, BulletCell, 3, "kind 12 (frame 1 is flash 999)"},
+    {64, 32, 16, 16, 4, 16, 0, 1, BulletCell, 3, "kind 9"},
+    {64, 48, 16, 16, 4, 16, 0, 1, BulletCell, 4, "kind 8 spinner"},
+    {0, 48, 8, 8, 4, 8, 0, 0, BulletCell, 5, "after-image 998"},
+    {32, 50, 8, 9, 4, 8, 0, 0, BulletCell, 1, "seeker 7/11 and trail 997"},
+    {0, 64, 16, 16, 4, 16, 0, 1, BulletCell, 5, "kinds 10/991/995/996"},
+    {0, 80, 16, 15, 1, 0, 0, 0, StreakCell, 0, "beams 695/696/698"},
+    {32, 80, 32, 32, 1, 0, 0, 1, MarkerCell, 0, "lock-on marker 13"},
+    {0, 96, 16, 16, 2, 16, 0, 1, StreakMask, 0, "streaks 656/690"},
+    {0, 112, 16, 16, 4, 16, 0, 1, BulletCell, 6, "drift 992"},
+};
+
+// ---------------------------------------------------------------- a-Mboss1
+
+struct LargeArt {
+  Design design;
+  const CraftLook* look;
+  bool noseDown;
+};
+constexpr LargeArt kLargeArt[] = {
+    {Design::kBomber, &kLookEnemyA, true},    // 0: kind 90
+    {Design::kGunship, &kLookEnemyB, true},   // 1: kind 93
+    {Design::kPod, &kLookEnemyC, true},       // 2: kind 94
+    {Design::kSaucer, &kLookEnemyD, true},    // 3: kind 92
+    {Design::kTwinBoom, &kLookEnemyA, true},  // 4: kind 91
+    {Design::kDelta, &kLookEnemyB, true},     // 5: kind 102
+    {Design::kCrescent, &kLookEnemyC, true},  // 6: kind 101
+    {Design::kOrb, &kLookEnemyA, true},       // 7: kind 100
+};
+
+void LargeCraftCell(const Cell& c) {
+  const LargeArt& a = kLargeArt[c.style];
+  CraftInBox(c.cr, c.art.Inset(1), a.design, *a.look, 0, double(c.index) / std::max(1, c.count),
+             a.noseDown);
+}
+
+// Long carrier 96: a narrow hull with bays that blink in turn.
+void CarrierCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.art.Inset(2, 1);
+  const CraftLook& l = kLookEnemyB;
+  cairo_save(cr);
+  cairo_translate(cr, b.Cx(), b.Cy());
+  const double hw = b.w / 2, hh = b.h / 2;
+  const double hull[] = {0, hh, hw * 0.6, hh * 0.7, hw, hh * 0.2, hw, -hh * 0.8, hw * 0.5, -hh, 0, -hh * 0.95};
+  PathMirrored(cr, hull);
+  FillShaded(cr, {-hw, -hh, b.w, b.h}, l.hull, l.shade);
+  for (int i = 0; i < 5; ++i) {
+    const double y = -hh * 0.7 + i * hh * 0.33;
+    PathRoundRect(cr, {-hw * 0.5, y, hw, hh * 0.18}, 2);
+    Source(cr, Scale(l.shade, 0.6));
+    cairo_fill(cr);
+    Glow(cr, 0, y + hh * 0.09, 3.5, kWhite, l.accent, i == c.index + 1 ? 1.0 : 0.35);
+  }
+  cairo_restore(cr);
+}
+
+// Hatches and pods that open over four cells: style 0 vertical doors (97/98,
+// 99, 170), 1 petals (95), 2 ground turret (150/151).
+void OpeningCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double open = double(c.index) / 3;
+  const Box b = c.art.Inset(1);
+  switch (c.style) {
+    case 0:
+      DrawHatch(cr, b, open, kLookEnemyA);
+      break;
+    case 1: {
+      const double cx = b.Cx(), cy = b.Cy(), r = b.w / 2;
+      PathEllipse(cr, cx, cy, r, r);
+      FillSphere(cr, b, kLookEnemyD.shade, Scale(kLookEnemyD.shade, 0.5));
+      Glow(cr, cx, cy, r * (0.3 + 0.5 * open), kWhite, kLookEnemyD.accent, 0.4 + 0.6 * open);
+      for (int k = 0; k < 4; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, k * kPi / 2 + kPi / 4);
+        cairo_translate(cr, 0, -r * 0.42 * open);
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, -r * 0.72, -r * 0.72);
+        cairo_arc(cr, 0, 0, r * 1.0, -kPi * 0.75, -kPi * 0.25);
+        cairo_close_path(cr);
+        FillShaded(cr, {-r, -r, 2 * r, r}, kLookEnemyD.hull, kLookEnemyD.shade);
+        cairo_restore(cr);
+      }
+      break;
+    }
+    case 2:
+      DrawTurret(cr, b.Cx(), b.Cy(), b.w / 2, kPi * 0.25 * c.index, true, kLookEnemyC);
+      break;
+  }
+}
+
+void HatchObject(const Cell& c) { DrawHatch(c.cr, c.art.Inset(2), c.style ? 1.0 : 0.0, kLookEnemyC); }
+
+// Object 652: a long barrier bar.
+void BarCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.art.Inset(1, 6);
+  PathRoundRect(cr, b, 4);
+  FillShaded(cr, b, {0.95, 0.92, 0.85}, {0.55, 0.5, 0.45});
+  for (int i = 0; i < 8; ++i) {
+    const double x = b.x + 8 + i * (b.w - 16) / 7;
+    cairo_move_to(cr, x - 4, b.y);
+    cairo_line_to(cr, x + 4, b.y);
+    cairo_line_to(cr, x, b.B());
+    cairo_line_to(cr, x - 8, b.B());
+    cairo_close_path(cr);
+    Source(cr, {1, 0.8, 0.3}, 0.8);
+    cairo_fill(cr);
+  }
+  for (double x : {b.x + 5, b.R() - 5}) Glow(cr, x, b.Cy(), 5, kWhite, {1, 0.5, 0.3}, 0.9);
+}
+
+void DebrisObject(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.art.Cx(), cy = c.art.Cy();
+  for (int piece = 0; piece < 3; ++piece) {
+    double pts[12];
+    const double ox = c.rng->Range(-10, 10), oy = c.rng->Range(-10, 10), s = c.rng->Range(10, 20);
+    for (int k = 0; k < 6; ++k) {
+      const double a = k * kPi / 3 + c.rng->Range(-0.3, 0.3), r = s * c.rng->Range(0.5, 1.0);
+      pts[2 * k] = cx + ox + std::cos(a) * r;
+      pts[2 * k + 1] = cy + oy + std::sin(a) * r;
+    }
+    PathPolygon(cr, pts);
+    FillShaded(cr, c.art, {0.9, 0.88, 0.85}, {0.4, 0.38, 0.37});
+  }
+  Glow(cr, cx, cy, 8, {1, 0.9, 0.6}, {1, 0.4, 0.1}, 0.6);
+}
+
+constexpr Run kMboss[] = {
+    {0, 0, 128, 64, 4, 128, 0, 1, LargeCraftCell, 0, "kind 90"},
+    {0, 128, 64, 64, 4, 64, 0, 1, LargeCraftCell, 1, "kind 93"},
+    {0, 192, 64, 64, 4, 64, 0, 1, OpeningCell, 2, "kinds 150/151"},
+    {256, 192, 32, 64, 4, 32, 0, 1, OpeningCell, 0, "kind 170"},
+    {384, 192, 32, 64, 4, 32, 0, 1, LargeCraftCell, 2, "kind 94"},
+    {0, 256, 96, 96, 1, 0, 0, 1, LargeCraftCell, 3, "kind 92"},
+    {96, 256, 64, 64, 2, 64, 0, 1, HatchObject, 0, "hatch 651 closed / open"},
+    {256, 256, 32, 128, 4, 32, 0, 1, CarrierCell, 0, "kind 96"},
+    {384, 256, 64, 64, 2, 64, 0, 1, DebrisObject, 0, "debris 653"},
+    {192, 320, 64, 64, 1, 0, 0, 1, LargeCraftCell, 4, "kind 91"},
+    {384, 320, 32, 64, 4, 32, 0, 2, OpeningCell, 0, "kinds 97/98"},
+    {0, 352, 128, 32, 1, 0, 0, 1, BarCell, 0, "bar 652"},
+    {0, 384, 64, 64, 4, 64, 0, 1, OpeningCell, 1, "kind 95"},
+    {384, 384, 32, 64, 4, 32, 0, 1, OpeningCell, 0, "kind 99"},
+    {0, 448, 96, 64, 4, 96, 0, 1, LargeCraftCell, 5, "kind 102"},
+    {384, 448, 64, 64, 1, 0, 0, 1, LargeCraftCell, 6, "kind 101"},
+    {448, 448, 64, 64, 1, 0, 0, 1, LargeCraftCell, 7, "kind 100"},
+    {0, 0, 32, 32, 0, 0, 0, 0, LargeCraftCell, 0, "default kind (inside kind 90)"},
+};
+
+constexpr SheetDef kSheets[] = {
+    {"a-enemy1", 512, nullptr, kEnemy},
+    {"a-enemyshot8x16", 64, nullptr, kShot8x16},
+    {"a-enemyshot16x16", 128, nullptr, kShot16x16},
+    {"a-Mboss1", 512, nullptr, kMboss},
+};
+
+}  // namespace
+
+std::span<const SheetDef> EnemySheets() { return kSheets; }
+
+}  // namespace img

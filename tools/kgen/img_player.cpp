@@ -1,0 +1,325 @@
+// The player's sheets: a-player1 (ship, pods, items, effects, friendly craft)
+// and a-myshot1 (shots, laser, missiles).
+#include <cmath>
+
+#include "images.h"
+
+namespace img {
+namespace {
+
+constexpr Rgb kWhite{1, 1, 1};
+
+// ---------------------------------------------------------------- ship
+
+void ShipCell(const Cell& c) {
+  const double bank = (c.index - 3) / 3.0;
+  const CraftLook& look = c.style == 0 ? kLookPlayerEasy : kLookPlayer;
+  DrawCraft(c.cr, Design::kFighter, c.art.Cx(), c.art.Cy() + 0.5, c.art.w / 2 - 0.5, bank, 0.0, look);
+}
+
+// The rival's crashing body: a scorched, broken fighter.
+void ShipWreck(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const CraftLook burnt{{0.78, 0.72, 0.68}, {0.35, 0.3, 0.3}, {1.0, 0.5, 0.2}};
+  cairo_save(cr);
+  cairo_translate(cr, c.art.Cx(), c.art.Cy());
+  cairo_rotate(cr, 0.25 * (c.index - 4));
+  DrawCraft(cr, Design::kFighter, 0, 0, c.art.w / 2 - 1, 0.3, 0.5, burnt);
+  cairo_restore(cr);
+  for (int i = 0; i < 5; ++i)
+    Glow(cr, c.art.x + c.rng->Range(6, 24), c.art.y + c.rng->Range(6, 24), c.rng->Range(2, 4),
+         {1, 0.9, 0.6}, {1, 0.4, 0.1}, 0.8);
+  for (int i = 0; i < 4; ++i)
+    Glow(cr, c.art.x + c.rng->Range(8, 22), c.art.y + c.rng->Range(8, 22), c.rng->Range(3, 6),
+         {0.2, 0.18, 0.18}, {0.2, 0.18, 0.18}, 0.5);
+}
+
+// Exhaust below the ship (drawn 31 px under its centre, so it starts at the top).
+void ExhaustCell(const Cell& c) {
+  const double phase = c.index / 5.0;
+  const double len = 20 + 5 * std::sin(phase * 2 * kPi);
+  for (double dx : {-2.5, 2.5})
+    Flame(c.cr, c.box.Cx() + dx, c.box.y + 1, 4.5, len, phase + dx * 0.1, {1.0, 0.95, 0.75},
+          {1.0, 0.75, 0.55});
+  Glow(c.cr, c.box.Cx(), c.box.y + 3, 6, kWhite, {1, 0.8, 0.6}, 0.8);
+}
+
+void ShieldRing(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.art.Cx(), cy = c.art.Cy(), rx = c.art.w / 2 - 1, ry = c.art.h / 2 - 1;
+  for (int k = 0; k < 3; ++k) {
+    PathEllipse(cr, cx, cy, rx - k * 1.5, ry - k * 1.5);
+    cairo_set_line_width(cr, 2.4 - k * 0.6);
+    Source(cr, kWhite, 0.9 - k * 0.25);
+    cairo_stroke(cr);
+  }
+  GlowEllipse(cr, cx, cy - ry * 0.6, rx * 0.6, ry * 0.25, kWhite, kWhite, 0.35);
+}
+
+// Power-up capsules: k 0 weapon, k 1 spare, k 2 shield.
+void ItemCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  static constexpr Rgb tint[] = {{1.0, 0.78, 0.55}, {0.8, 1.0, 0.7}, {0.7, 0.9, 1.0}};
+  static constexpr const char* letter[] = {"P", "M", "S"};
+  const Rgb t = tint[c.index % 3];
+  Glow(cr, c.art.Cx(), c.art.Cy(), c.art.w / 2, kWhite, t, 0.45);
+  const Box body = c.art.Inset(4, 6);
+  PathRoundRect(cr, body, body.h / 2);
+  FillSphere(cr, body, Mix(t, kWhite, 0.6), Scale(t, 0.7));
+  PathRoundRect(cr, body, body.h / 2);
+  cairo_set_line_width(cr, 1.2);
+  Source(cr, kWhite, 0.9);
+  cairo_stroke(cr);
+  TextCentred(cr, body, letter[c.index % 3], kFontSans, 15, kWhite);
+}
+
+// Option pods: a glowing sphere in a spinning ring, bigger per level.
+void PodCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const int level = c.style;
+  const double phase = c.index / 4.0;
+  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2 - 0.5;
+  const double core = r * (0.45 + 0.08 * level);
+  Glow(cr, cx, cy, r, kWhite, {0.85, 1, 0.85}, 0.35 + 0.1 * level);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, phase * kPi);
+  for (int k = 0; k <= level; ++k) {
+    cairo_save(cr);
+    cairo_rotate(cr, k * kPi / (level + 1));
+    PathEllipse(cr, 0, 0, r * 0.95, r * 0.35);
+    cairo_set_line_width(cr, 1.3);
+    Source(cr, kWhite, 0.85);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+  cairo_restore(cr);
+  PathEllipse(cr, cx, cy, core, core);
+  FillSphere(cr, {cx - core, cy - core, 2 * core, 2 * core}, kWhite, {0.72, 0.8, 0.76});
+  Glow(cr, cx + std::cos(phase * 2 * kPi) * core * 0.4, cy + std::sin(phase * 2 * kPi) * core * 0.4,
+       core * 0.5, kWhite, kWhite, 0.9);
+}
+
+void PodStill(const Cell& c) {
+  Cell still = c;
+  still.index = 0;
+  still.style = 0;
+  PodCell(still);
+}
+
+// Rings of light for a pod lost (style 0, bursting) or coming back (style 1).
+void RingFx(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2 - 0.5;
+  Glow(cr, cx, cy, r, kWhite, kWhite, c.style == 0 ? 0.35 : 0.2);
+  for (int k = 0; k < 3; ++k) {
+    PathEllipse(cr, cx, cy, r * (0.9 - 0.25 * k), r * (0.9 - 0.25 * k));
+    cairo_set_line_width(cr, 2.0 - 0.5 * k);
+    Source(cr, kWhite, 0.9 - 0.2 * k);
+    cairo_stroke(cr);
+  }
+  if (c.style == 0)
+    for (int k = 0; k < 8; ++k) {
+      const double a = k * kPi / 4;
+      StrokeLine(cr, cx + std::cos(a) * r * 0.3, cy + std::sin(a) * r * 0.3, cx + std::cos(a) * r,
+                 cy + std::sin(a) * r, 1.2, kWhite, 0.8);
+    }
+}
+
+// Stage-4 booster pods (banked left, level, banked right).
+void BoosterCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double lean = (c.index - 1) * 0.8;
+  const Box body{c.art.Cx() - 4 + lean, c.art.y + 1, 8, 19};
+  PathRoundRect(cr, body, 4);
+  FillShaded(cr, body, kLookPlayer.hull, kLookPlayer.shade);
+  StrokeLine(cr, body.x + 1, body.y + 7, body.R() - 1, body.y + 7, 1, kLookPlayer.accent);
+  Flame(cr, body.Cx(), body.B() - 1, 6, 11, c.index * 0.3, {1, 0.95, 0.8}, {1, 0.7, 0.5});
+}
+
+// Small effect puffs on the player sheet.
+void PuffCell(const Cell& c) {
+  const double r = c.art.w / 2;
+  switch (c.style) {
+    case 0:  // exhaust puff
+      Glow(c.cr, c.art.Cx(), c.art.Cy(), r, kWhite, {0.85, 0.9, 1}, 0.9);
+      break;
+    case 1:  // smoke puff
+      for (int i = 0; i < 6; ++i) {
+        const double a = i * kPi / 3;
+        Glow(c.cr, c.art.Cx() + std::cos(a) * r * 0.35, c.art.Cy() + std::sin(a) * r * 0.35,
+             r * 0.6, {0.92, 0.92, 0.92}, {0.8, 0.8, 0.8}, 0.45);
+      }
+      Glow(c.cr, c.art.Cx(), c.art.Cy(), r * 0.7, kWhite, {0.85, 0.85, 0.85}, 0.6);
+      break;
+    case 2:  // trail streak
+      GlowEllipse(c.cr, c.art.Cx(), c.art.Cy(), c.art.w / 2, c.art.h / 2, kWhite, {0.8, 0.9, 1}, 0.95);
+      break;
+    case 3:  // exhaust field frames of the large craft
+      GlowEllipse(c.cr, c.art.Cx(), c.art.Cy(), r * (0.7 + 0.15 * c.index), r * (0.9 + 0.1 * c.index),
+                  kWhite, {1, 0.8, 0.6}, 0.9 - 0.15 * c.index);
+      break;
+  }
+}
+
+// Bonus-stage pods by steering direction (left, centre, right).
+void BonusPod(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double bank = (c.index - 1) * 0.7;
+  DrawCraft(cr, Design::kPod, c.art.Cx(), c.art.Cy(), c.art.w / 2 - 2, bank, 0.2, kLookPlayerEasy);
+}
+
+void BackgroundCraft(const Cell& c) {
+  DrawCraft(c.cr, Design::kBomber, c.art.Cx(), c.art.Cy(), c.art.w / 2 - 0.5, 0, 0.3, kLookPlayer);
+}
+
+// The ship in its escape state: full thrust.
+void EscapeShip(const Cell& c) {
+  Glow(c.cr, c.art.Cx(), c.art.B() - 5, 5, kWhite, {1, 0.8, 0.6}, 0.8);
+  DrawCraft(c.cr, Design::kFighter, c.art.Cx(), c.art.Cy() - 1, c.art.w / 2 - 1, 0, 0.0, kLookPlayer);
+}
+
+void FloaterCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  Glow(cr, c.art.Cx(), c.art.Cy(), c.art.w / 2, kWhite, {0.8, 0.95, 1}, 0.4);
+  DrawCraft(cr, Design::kOrb, c.art.Cx(), c.art.Cy(), c.art.w / 2 - 3, 0, 0.25, kLookPlayer);
+}
+
+// Large friendly transport, three frames of its light sequence.
+void LargeCraft(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.art;
+  const CraftLook& l = kLookPlayer;
+  cairo_save(cr);
+  cairo_translate(cr, b.Cx(), b.Cy());
+  // wings
+  constexpr double wing[] = {0, -10, 76, 6, 76, 14, 0, 12};
+  PathMirrored(cr, wing);
+  FillShaded(cr, {-78, -30, 156, 60}, l.hull, l.shade);
+  // engine nacelles
+  for (double x : {-52.0, -26.0, 26.0, 52.0}) {
+    PathRoundRect(cr, {x - 5, -6, 10, 30}, 4);
+    FillShaded(cr, {x - 5, -6, 10, 30}, l.hull, l.shade);
+  }
+  // fuselage
+  constexpr double hull[] = {0, -30, 8, -22, 12, -4, 12, 24, 6, 30, 0, 30};
+  PathMirrored(cr, hull);
+  FillShaded(cr, {-14, -30, 28, 60}, l.hull, l.shade);
+  Canopy(cr, 0, -19, 4, 6);
+  for (int i = 0; i < 6; ++i) {
+    const double x = -68 + i * 27.2;
+    const bool on = (i + c.index) % 3 == 0;
+    Glow(cr, x, 9, on ? 4 : 2, kWhite, l.accent, on ? 0.9 : 0.4);
+  }
+  cairo_restore(cr);
+}
+
+void WhiteBlock(const Cell& c) { SolidBox(c.cr, c.box, kWhite); }
+
+// ---------------------------------------------------------------- a-player1
+
+constexpr Run kPlayer[] = {
+    {0, 0, 32, 32, 7, 32, 0, 1, ShipCell, 0, "easy ship, bank cells"},
+    {0, 32, 32, 32, 5, 32, 0, 0, ExhaustCell, 0, "exhaust flames"},
+    {160, 32, 32, 40, 1, 0, 0, 1, ShieldRing, 0, "shield ring"},
+    {192, 32, 16, 16, 1, 0, 0, 1, PuffCell, 0, "exhaust puff 50"},
+    {0, 64, 32, 32, 3, 32, 0, 1, ItemCell, 0, "items weapon/spare/shield"},
+    {96, 64, 32, 32, 3, 32, 0, 1, ShipWreck, 0, "rival wreck cells"},
+    {192, 64, 32, 32, 1, 0, 0, 1, PuffCell, 1, "smoke puff 51"},
+    {0, 96, 24, 24, 1, 0, 0, 1, PodStill, 0, "option pod still"},
+    {48, 96, 24, 24, 1, 0, 0, 1, RingFx, 0, "option lost 54"},
+    {72, 96, 24, 24, 1, 0, 0, 1, RingFx, 1, "option back 55"},
+    {96, 96, 16, 32, 3, 16, 0, 1, BoosterCell, 0, "stage-4 boosters"},
+    {192, 97, 16, 30, 1, 0, 0, 1, PuffCell, 2, "trail 52/53"},
+    {208, 104, 16, 16, 3, 16, 0, 1, PuffCell, 3, "large craft exhaust field"},
+    {0, 128, 32, 32, 7, 32, 0, 1, ShipCell, 1, "normal ship, bank cells"},
+    {0, 160, 32, 32, 3, 32, 0, 1, BonusPod, 0, "bonus pods by direction"},
+    {96, 160, 32, 32, 1, 0, 0, 1, BackgroundCraft, 0, "background craft (cell 83)"},
+    {128, 160, 32, 32, 1, 0, 0, 1, EscapeShip, 0, "escape ship, variant 99"},
+    {160, 160, 32, 32, 1, 0, 0, 1, FloaterCell, 0, "floater 667 / flyby 670"},
+    {0, 192, 160, 64, 3, 160, 0, 1, LargeCraft, 0, "large craft 304-306"},
+    {0, 288, 24, 24, 4, 24, 0, 1, PodCell, 0, "option pods level 0"},
+    {0, 312, 24, 24, 4, 24, 0, 1, PodCell, 1, "option pods level 1"},
+    {0, 336, 24, 24, 4, 24, 0, 1, PodCell, 2, "option pods level 2"},
+    {3, 499, 8, 4, 1, 0, 0, 0, WhiteBlock, 0, "white texels (4,500) and (8,500)"},
+};
+
+// ---------------------------------------------------------------- a-myshot1
+
+void ShotCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.art;
+  GlowEllipse(cr, b.Cx(), b.Cy(), b.w / 2, b.h / 2, kWhite, {1, 0.85, 0.6}, 0.8);
+  PathRoundRect(cr, b.Inset(1.2, 3), 2);
+  Source(cr, kWhite);
+  cairo_fill(cr);
+}
+
+void MuzzleFlash(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2;
+  Glow(cr, cx, cy, r, kWhite, {1, 0.9, 0.6}, 0.95);
+  for (int k = 0; k < 6; ++k) {
+    const double a = -kPi / 2 + (k - 2.5) * 0.45;
+    cairo_move_to(cr, cx + std::cos(a + 0.12) * r * 0.2, cy + std::sin(a + 0.12) * r * 0.2);
+    cairo_line_to(cr, cx + std::cos(a) * r * (k == 2 || k == 3 ? 1.0 : 0.75),
+                  cy + std::sin(a) * r * (k == 2 || k == 3 ? 1.0 : 0.75));
+    cairo_line_to(cr, cx + std::cos(a - 0.12) * r * 0.2, cy + std::sin(a - 0.12) * r * 0.2);
+    cairo_close_path(cr);
+    Source(cr, kWhite, 0.85);
+    cairo_fill(cr);
+  }
+}
+
+void HitSpark(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2;
+  Glow(cr, cx, cy, r * 0.7, kWhite, {1, 0.8, 0.5}, 0.9);
+  for (int k = 0; k < 8; ++k) {
+    const double a = k * kPi / 4 + 0.2, len = r * (k % 2 ? 0.6 : 0.95);
+    StrokeLine(cr, cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 1.3, kWhite, 0.9);
+  }
+}
+
+void LaserSegment(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.box;  // tiles end to end along its length: no top or bottom gutter
+  cairo_pattern_t* p = cairo_pattern_create_linear(b.x, 0, b.R(), 0);
+  cairo_pattern_add_color_stop_rgba(p, 0, 0.7, 0.9, 1, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0.2, 0.8, 0.95, 1, 0.6);
+  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(p, 0.8, 0.8, 0.95, 1, 0.6);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0.7, 0.9, 1, 0);
+  cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+void MissileCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.art;
+  Flame(cr, b.Cx(), b.Cy() + 6, 5, 6 + 2 * (c.index % 2), c.index / 4.0, {1, 0.95, 0.8},
+        {1, 0.7, 0.5});
+  DrawCraft(cr, Design::kMissile, b.Cx(), b.Cy() - 2, 9, 0, 0, kLookPlayer);
+}
+
+constexpr Run kMyShot[] = {
+    {0, 0, 8, 32, 1, 0, 0, 1, ShotCell, 0, "normal shot"},
+    {8, 0, 24, 24, 1, 0, 0, 1, MuzzleFlash, 0, "muzzle flash"},
+    {32, 0, 24, 24, 1, 0, 0, 1, HitSpark, 0, "hit spark"},
+    {56, 0, 8, 32, 1, 0, 0, 0, LaserSegment, 0, "laser segment"},
+    {0, 64, 24, 24, 4, 24, 0, 1, MissileCell, 0, "missile frames"},
+    {120, 120, 8, 8, 1, 0, 0, 0, WhiteBlock, 0, "white flash block"},
+};
+
+constexpr SheetDef kSheets[] = {
+    {"a-player1", 512, nullptr, kPlayer},
+    {"a-myshot1", 128, nullptr, kMyShot},
+};
+
+}  // namespace
+
+std::span<const SheetDef> PlayerSheets() { return kSheets; }
+
+}  // namespace img
