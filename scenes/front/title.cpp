@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
+#include "combat/enemies/explosion.h"
 #include "core/audio/music.h"
 #include "core/graphics/device.h"
 #include "core/graphics/texture.h"
 #include "core/input/input.h"
 #include "core/state/globals.h"
+#include "core/text/message.h"
 #include "platform/sprite.h"
 
 namespace {
@@ -61,6 +64,25 @@ void Title::Update() {
     StartMusic();
   }
   ++counter;
+  // Pop-ups and explosions on a loop, as the stages will use them.
+  switch (counter % 720) {
+    case 1:
+      TaskNew<message>(0.9f, MSG_STYLE_BANNER, "- STAGE 01 -", 320.0f, 160.0f, 300, 1);
+      break;
+    case 240:
+      TaskNew<message>(0.9f, MSG_STYLE_WARNING, "WARNING", 320.0f, 160.0f, 250, 1);
+      break;
+    case 540:
+      TaskNew<message>(0.9f, MSG_STYLE_BIG, "GAME OVER", 320.0f, 160.0f, 170, 1);
+      break;
+    default:
+      break;
+  }
+  if (counter % 24 == 0) {
+    const float x = 120.0f + static_cast<float>(std::rand() % 400);
+    const float y = 200.0f + static_cast<float>(std::rand() % 60);
+    TaskNew<Explosion>(0.6f, (counter % 96 == 0) ? EXPLOSION_LARGE : EXPLOSION_SMALL, x, y, 1.0f, 1.0f);
+  }
   if (g_input) {
     const InputState& in = g_input->state[0];
     shipX_ += 4.0f * in.axisX;
@@ -86,10 +108,6 @@ void Title::Draw(SpriteBatch* sprite) {
     const Rect cell{(i % 16) * 32, 0, (i % 16) * 32 + 32, 32};
     DrawCellRotated(sprite, TEX_ENEMY, cell, x, y, 1.5f, a, kTints[i]);
   }
-
-  // An explosion cycling through its frames.
-  const int frame = (counter / 4) % 8;
-  DrawCell(sprite, TEX_EXPLOSION, Rect{frame * 64, 384, frame * 64 + 64, 448}, 320.0f, 220.0f, 0xFFFFFFFFu);
 
   // The ship, moved by the arrow keys or a stick.
   DrawCell(sprite, TEX_PLAYER, Rect{96, 128, 128, 160}, shipX_, shipY_, 0xFFFFFFFFu);

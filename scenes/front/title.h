@@ -1,7 +1,7 @@
 // The title scene.
 //
 // For now a stand-in: it shows the start-up sheets, a line of text, the
-// input blocks and plays one tune, so that the window, drawing, input, sound
+// input blocks, pop-ups and explosions, and plays one tune, so that the window, drawing, input, sound
 // and the pause menu can be seen working. The real title menu replaces it.
 #pragma once
 #include <cstdint>

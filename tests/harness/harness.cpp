@@ -10,6 +10,7 @@
 
 #include "core/graphics/device.h"
 #include "core/graphics/texture.h"
+#include "core/state/globals.h"
 #include "main/game.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -42,6 +43,21 @@ std::string MakeFolder() {
     if (fs::create_directory(p, ec)) return p.string();
   }
   return {};
+}
+
+// Every global back to the value a freshly loaded program has, so that each
+// start in this process begins as the game's one start does.
+void ZeroGlobals() {
+  g_gameMode = g_stagePhase = g_stageNo = g_difficulty = 0;
+  g_stageFrame = 0;
+  g_scrollSpeed = g_scrollX = 0.0f;
+  g_bossStartFrame = g_playState = g_runFlag = g_musicRequest = g_frameLag = 0;
+  g_hiScore = 0;
+  g_stageReached = g_extraLives = g_hardCleared = g_volume = 0;
+  g_active = g_pauseLatch = 0;
+  g_debugDisplay = g_fps = g_framesDrawn = g_spriteCount = g_hitTestCount = g_tileTestCount = 0;
+  g_secondMs = 0.0;
+  g_deviceLost = 0;
 }
 
 // Another process takes the single-instance lock of the folder and keeps it
@@ -98,6 +114,7 @@ bool Game::Start(const Options& options) {
   plat::ClearInputInjection();
   ReleaseKeys();
 
+  ZeroGlobals();
   if (options.withoutTitle) SetFirstTask(nullptr);
   turns_ = 0;
   started_ = true;
