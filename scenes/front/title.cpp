@@ -67,13 +67,13 @@ void Title::Update() {
   // Pop-ups and explosions on a loop, as the stages will use them.
   switch (counter % 720) {
     case 1:
-      TaskNew<message>(0.9f, MSG_STYLE_BANNER, "- STAGE 01 -", 320.0f, 160.0f, 300, 1);
+      TaskNew<message>(0.9f, MSG_STYLE_BANNER, "- STAGE 01 -", 320.0f, 160.0f, 800, 1);
       break;
     case 240:
-      TaskNew<message>(0.9f, MSG_STYLE_WARNING, "WARNING", 320.0f, 160.0f, 250, 1);
+      TaskNew<message>(0.9f, MSG_STYLE_WARNING, "WARNING", 320.0f, 160.0f, 1000, 1);
       break;
     case 540:
-      TaskNew<message>(0.9f, MSG_STYLE_BIG, "GAME OVER", 320.0f, 160.0f, 170, 1);
+      TaskNew<message>(0.9f, MSG_STYLE_BIG, "GAME OVER", 320.0f, 160.0f, 600, 1);
       break;
     default:
       break;

@@ -311,3 +311,72 @@ TEST_F(FrameLoop, StartUpGivesTheStartValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game as it starts: the title draws from the start-up sheets, text is
+// drawn, and music plays.
+TEST(GameStart, TitleDrawsFromTheStartupSheets) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  ASSERT_TRUE(game.Start());
+  game.HoldKeys({harness::kDikRight});
+  bool slots[18] = {};
+  for (int turn = 0; turn < 300; ++turn) {
+    game.Turns(1);
+    for (const auto& d : game.Sprites()) {
+      if (d.slot >= 0 && d.slot < 18) slots[d.slot] = true;
+      EXPECT_TRUE(d.inBatch);
+    }
+  }
+  EXPECT_TRUE(game.Boxes().empty()) << (game.Boxes().empty() ? "" : game.Boxes()[0].text);
+  for (int slot : {0, 2, 4, 10, 12}) EXPECT_TRUE(slots[slot]) << "slot " << slot;
+  EXPECT_FALSE(game.Texts().empty());
+  EXPECT_EQ(game.CountTasks(TASK_MUSIC), 1);
+  const char* shot = std::getenv("KV_TITLE_SHOT");
+  EXPECT_TRUE(game.Screenshot(shot ? shot : game.Folder() + "/title.png"));
+
+  std::vector<uint32_t> frame;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadFrame(frame, w, h));
+  int lit = 0;
+  for (uint32_t p : frame) lit += (p & 0xFFFFFFu) != 0;
+  EXPECT_GT(lit, w * h / 50) << "the frame shows something";
+}
+
+}  // namespace
+
+namespace {
+
+// The pause button over the running title: the menu draws in the batch, the
+// music pauses, and PAUSE CANCEL brings the game back.
+TEST(GameStart, PauseMenuPausesAndReturns) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  ASSERT_TRUE(game.Start());
+  game.Turns(30);
+  game.HoldKeys({harness::kDikA});
+  game.Turns(2);
+  ASSERT_EQ(g_gameMode, MODE_PAUSED);
+  game.ReleaseKeys();
+  game.Turns(2);
+  bool menu = false;
+  for (const auto& t : game.Texts()) {
+    if (t.bytes == "---- PAUSE ----") {
+      menu = true;
+      EXPECT_TRUE(t.inBatch);
+    }
+  }
+  EXPECT_TRUE(menu);
+  const char* shot = std::getenv("KV_PAUSE_SHOT");
+  EXPECT_TRUE(game.Screenshot(shot ? shot : game.Folder() + "/pause.png"));
+
+  game.HoldKeys({harness::kDikX});
+  game.Turns(2);
+  EXPECT_EQ(g_gameMode, MODE_PLAY);
+  int pauseSounds = 0;
+  for (auto& s : game.SoundsSinceStart()) pauseSounds += s.second == SE_PAUSE;
+  EXPECT_EQ(pauseSounds, 2) << "one for the pause, one for the cancel";
+}
+
+}  // namespace
