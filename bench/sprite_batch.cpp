@@ -1,10 +1,9 @@
 // The sprite batch against raw SDL_RenderGeometry on the software renderer:
 // 2,000 scaled and rotated sprites a frame into the 640 x 480 target.
 //
-// This benchmark includes SDL itself (outside the game's layers) for the raw
-// baseline: the same quads, their vertices computed beforehand, submitted
-// straight to SDL. The "ratio" counter is batch time / raw time.
-#include <SDL.h>
+// The raw baseline is the same quads, their vertices computed beforehand,
+// submitted straight to SDL by the platform. The "ratio" counter is batch
+// time / raw time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,14 +23,12 @@ struct SpriteSpec {
   Matrix2D transform;
   Vec3 position;
   uint32_t argb = 0xFFFFFFFFu;
-  SDL_Vertex vertices[4];
 };
 
 struct Scene {
   SpriteBatch* batch = nullptr;
   Texture* texture = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* native = nullptr;
+  plat::RawGeometry* raw = nullptr;
   std::vector<SpriteSpec> sprites;
   Rect src{0, 0, 32, 32};
   Vec3 centre{16, 16, 0};
@@ -39,16 +36,15 @@ struct Scene {
 
 Scene* TheScene() {
   static Scene* scene = [] {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_setenv("KV_HEADLESS", "1", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("KV_HEADLESS", "1", 1);
     Scene* s = new Scene;
     if (plat::CreateMainWindow("KelvasH", 640, 480) != 0 || !plat::CreateDevice(true, 640, 480)) return s;
     s->batch = CreateSpriteBatch();
     std::vector<uint32_t> px(32 * 32);
     for (int i = 0; i < 32 * 32; ++i) px[size_t(i)] = ((i / 32 + i % 32) & 4) ? 0xFFFFFFFFu : 0x80FF8040u;
     s->texture = CreateTexture(32, 32, px.data());
-    s->renderer = static_cast<SDL_Renderer*>(plat::NativeRenderer());
-    s->native = static_cast<SDL_Texture*>(plat::NativeTexture(s->texture));
+    std::vector<plat::RawQuad> quads;
 
     std::srand(12345);
     auto unit = [] { return float(std::rand()) / float(RAND_MAX); };
@@ -60,15 +56,17 @@ Scene* TheScene() {
       sp.position = {at.x / scale.x, at.y / scale.y, 0.0f};
       sp.argb = 0xFF000000u | uint32_t(std::rand() & 0xFFFFFF);
       const float corners[4][2] = {{0, 0}, {32, 0}, {0, 32}, {32, 32}};
+      plat::RawQuad q;
+      q.argb = sp.argb;
       for (int k = 0; k < 4; ++k) {
-        const Vec2 p = sp.transform.Apply(
+        q.corner[k] = sp.transform.Apply(
             {(corners[k][0] - s->centre.x) + sp.position.x, (corners[k][1] - s->centre.y) + sp.position.y});
-        sp.vertices[k].position = {p.x, p.y};
-        sp.vertices[k].color = {uint8_t(sp.argb >> 16), uint8_t(sp.argb >> 8), uint8_t(sp.argb), 255};
-        sp.vertices[k].tex_coord = {corners[k][0] / 32.0f, corners[k][1] / 32.0f};
+        q.uv[k] = {corners[k][0] / 32.0f, corners[k][1] / 32.0f};
       }
+      quads.push_back(q);
       s->sprites.push_back(sp);
     }
+    s->raw = plat::PrepareRawGeometry(s->texture, quads);
     return s;
   }();
   return scene;
@@ -83,21 +81,16 @@ void BatchFrame(Scene& s) {
     s.batch->SetTransform(Matrix2D::Identity());
   }
   s.batch->End();
-  SDL_RenderFlush(s.renderer);
+  plat::FlushRenderer();
 }
 
 void RawFrame(Scene& s) {
-  static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 0);
-  SDL_RenderClear(s.renderer);
-  SDL_SetTextureBlendMode(s.native, SDL_BLENDMODE_BLEND);
-  for (const SpriteSpec& sp : s.sprites) SDL_RenderGeometry(s.renderer, s.native, sp.vertices, 4, kIndices, 6);
-  SDL_RenderFlush(s.renderer);
+  plat::DrawRawGeometry(s.raw);
+  plat::FlushRenderer();
 }
 
 bool Ready(benchmark::State& state, Scene* s) {
-  if (s->batch && s->texture && s->renderer && s->native) return true;
+  if (s->batch && s->texture && s->raw) return true;
   state.SkipWithError("no headless device");
   return false;
 }

@@ -6,24 +6,14 @@
 #include <cstdlib>
 
 #include "core/tasks/task.h"
+#include "platform/headless.h"
 #include "platform/sprite.h"
 
 namespace {
 
 uint32_t g_drawn = 0;
 
-class NullSprite : public SpriteBatch {
- public:
-  bool Begin(uint32_t) override { return true; }
-  bool End() override { return true; }
-  bool InBatch() const override { return true; }
-  void SetTransform(const Matrix2D&) override {}
-  Matrix2D GetTransform() const override { return Matrix2D{}; }
-  void Draw(Texture*, const Rect*, const Vec3*, const Vec3*, uint32_t) override {}
-  void DrawText(Font*, const char*, int, const Rect*, uint32_t, uint32_t) override {}
-  void OnLostDevice() override {}
-  void OnResetDevice() override {}
-};
+using NullSprite = plat::NullSpriteBatch;
 
 // Moves, counts down its life, and hands over to a successor of the same
 // priority when it ends.

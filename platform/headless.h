@@ -88,13 +88,39 @@ bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height);
 // file makes it fail, as on a system without a Japanese face). Null undoes.
 void SetFontFileOverride(const char* path);
 
-// --- Native handles (benchmarks only) ------------------------------------
-// The SDL_Renderer and a texture's SDL_Texture, for a raw baseline.
-void* NativeRenderer();
-void* NativeTexture(Texture* texture);
+// --- The raw baseline of the sprite benchmark ---------------------------
+// Quads whose vertices are computed beforehand, submitted straight to the
+// renderer's geometry call: what the sprite batch costs is measured against
+// this.
+struct RawQuad {
+  Vec2 corner[4];  // top left, top right, bottom left, bottom right
+  Vec2 uv[4];
+  uint32_t argb = 0xFFFFFFFFu;
+};
+class RawGeometry;
+RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads);
+// Clears the frame and submits every quad.
+void DrawRawGeometry(RawGeometry* geometry);
+void ReleaseRawGeometry(RawGeometry* geometry);
+// Makes the renderer carry out every command queued so far.
+void FlushRenderer();
 
 // The number of textures alive (made by CreateTexture and not released).
 int LiveTextureCount();
+
+// --- A sprite batch that draws nothing ---------------------------------
+class NullSpriteBatch : public SpriteBatch {
+ public:
+  bool Begin(uint32_t) override { return true; }
+  bool End() override { return true; }
+  bool InBatch() const override { return true; }
+  void SetTransform(const Matrix2D&) override {}
+  Matrix2D GetTransform() const override { return Matrix2D{}; }
+  void Draw(Texture*, const Rect*, const Vec3*, const Vec3*, uint32_t) override {}
+  void DrawText(Font*, const char*, int, const Rect*, uint32_t, uint32_t) override {}
+  void OnLostDevice() override {}
+  void OnResetDevice() override {}
+};
 
 // --- Recording sprite batch ----------------------------------------------
 // Wraps another batch (which may be null) and records every call before

@@ -475,8 +475,39 @@ void ClearScriptedResults() {
 DeviceCallCounts GetDeviceCallCounts() { return g_v.counts; }
 void ResetDeviceCallCounts() { g_v.counts = {}; }
 
-void* NativeRenderer() { return g_v.renderer; }
-void* NativeTexture(Texture* texture) { return texture ? texture->native : nullptr; }
+class RawGeometry {
+ public:
+  SDL_Texture* native = nullptr;
+  std::vector<SDL_Vertex> vertices;
+};
+
+RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads) {
+  if (!g_v.renderer || !texture || !texture->native) return nullptr;
+  auto* g = new RawGeometry;
+  g->native = texture->native;
+  for (const RawQuad& q : quads) {
+    const SDL_Color c{uint8_t(q.argb >> 16), uint8_t(q.argb >> 8), uint8_t(q.argb), uint8_t(q.argb >> 24)};
+    for (int k = 0; k < 4; ++k) g->vertices.push_back({{q.corner[k].x, q.corner[k].y}, c, {q.uv[k].x, q.uv[k].y}});
+  }
+  return g;
+}
+
+void DrawRawGeometry(RawGeometry* g) {
+  if (!g || !g_v.renderer) return;
+  static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+  SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(g_v.renderer, 0, 0, 0, 0);
+  SDL_RenderClear(g_v.renderer);
+  SDL_SetTextureBlendMode(g->native, SDL_BLENDMODE_BLEND);
+  for (size_t i = 0; i + 4 <= g->vertices.size(); i += 4)
+    SDL_RenderGeometry(g_v.renderer, g->native, &g->vertices[i], 4, kIndices, 6);
+}
+
+void ReleaseRawGeometry(RawGeometry* g) { delete g; }
+
+void FlushRenderer() {
+  if (g_v.renderer) SDL_RenderFlush(g_v.renderer);
+}
 
 // --- Frame read-back and screenshots -------------------------------------
 

@@ -21,7 +21,7 @@ std::vector<uint8_t> TinyBmp() {
                             16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const uint8_t pixels[16] = {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0,  // bottom: blue, white
                               0, 0, 0xFF, 0, 0xFF, 0, 0, 0};       // top: red, green
-  b.insert(b.end(), pixels, pixels + 16);
+  for (uint8_t p : pixels) b.push_back(p);
   return b;
 }
 

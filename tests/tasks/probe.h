@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/tasks/task.h"
+#include "platform/headless.h"
 #include "platform/sprite.h"
 
 // What the probes did, in call order (ids).
@@ -44,16 +45,4 @@ class FatProbe : public Probe {
   uint8_t pad[Bytes - sizeof(Probe)] = {};
 };
 
-// A sprite batch that draws nothing.
-class NullSprite : public SpriteBatch {
- public:
-  bool Begin(uint32_t) override { return true; }
-  bool End() override { return true; }
-  bool InBatch() const override { return true; }
-  void SetTransform(const Matrix2D&) override {}
-  Matrix2D GetTransform() const override { return Matrix2D{}; }
-  void Draw(Texture*, const Rect*, const Vec3*, const Vec3*, uint32_t) override {}
-  void DrawText(Font*, const char*, int, const Rect*, uint32_t, uint32_t) override {}
-  void OnLostDevice() override {}
-  void OnResetDevice() override {}
-};
+using NullSprite = plat::NullSpriteBatch;

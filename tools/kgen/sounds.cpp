@@ -153,14 +153,17 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
+void PutTag(std::vector<uint8_t>& b, const char* tag) {
+  for (const char* c = tag; *c; ++c) b.push_back(static_cast<uint8_t>(*c));
+}
 
 std::vector<uint8_t> WavFile(const std::vector<float>& samples) {
   const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
   std::vector<uint8_t> b;
   b.reserve(44 + dataBytes);
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  PutTag(b, "RIFF");
   Put32(b, 36 + dataBytes);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  PutTag(b, "WAVEfmt ");
   Put32(b, 16);
   Put16(b, 1);          // PCM
   Put16(b, 1);          // mono
@@ -168,7 +171,7 @@ std::vector<uint8_t> WavFile(const std::vector<float>& samples) {
   Put32(b, kRate * 2);  // bytes per second
   Put16(b, 2);          // block align
   Put16(b, 16);         // bits per sample
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  PutTag(b, "data");
   Put32(b, dataBytes);
   for (float s : samples) {
     const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
