@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/music.h"
 #include "core/audio/sound.h"
 #include "core/graphics/device.h"
 #include "core/state/globals.h"
@@ -377,6 +378,28 @@ TEST(GameStart, PauseMenuPausesAndReturns) {
   int pauseSounds = 0;
   for (auto& s : game.SoundsSinceStart()) pauseSounds += s.second == SE_PAUSE;
   EXPECT_EQ(pauseSounds, 2) << "one for the pause, one for the cancel";
+}
+
+}  // namespace
+
+namespace {
+
+// Without the music player module the title's music task shows its box and
+// the program ends cleanly between turns.
+TEST(GameStart, MissingMusicModuleEndsTheProgramCleanly) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  SetMusicModulePathForTest("DATA/dll/NoSuchModule");
+  harness::Game game;
+  const bool started = game.Start();
+  SetMusicModulePathForTest(nullptr);
+  ASSERT_TRUE(started);
+  game.Turns(3);
+  EXPECT_FALSE(game.Running());
+  const auto boxes = game.Boxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].text, "Vox_d.dllの読み込みに失敗しました");
+  EXPECT_EQ(boxes[0].caption, "起動できません");
+  EXPECT_EQ(game.Stop(), 0);
 }
 
 }  // namespace
