@@ -400,15 +400,20 @@ namespace {
 
 const Box kUnit{-1, -1, 2, 2};
 
-void Hull(cairo_t* cr, std::span<const double> half, const CraftLook& l, double alpha = 1) {
-  PathMirrored(cr, half);
+// Fills the current path shaded in the craft's colours, then outlines it.
+void ShadeAndOutline(cairo_t* cr, const CraftLook& l, double fillAlpha = 1, double outlineAlpha = 1) {
   cairo_path_t* path = cairo_copy_path(cr);
-  FillShaded(cr, kUnit, l.hull, l.shade, alpha);
+  FillShaded(cr, kUnit, l.hull, l.shade, fillAlpha);
   cairo_append_path(cr, path);
   cairo_path_destroy(path);
   cairo_set_line_width(cr, 0.05);
-  Source(cr, Scale(l.shade, 0.7), 0.9 * alpha);
+  Source(cr, Scale(l.shade, 0.7), outlineAlpha);
   cairo_stroke(cr);
+}
+
+void Hull(cairo_t* cr, std::span<const double> half, const CraftLook& l, double alpha = 1) {
+  PathMirrored(cr, half);
+  ShadeAndOutline(cr, l, alpha, 0.9 * alpha);
 }
 
 void Poly(cairo_t* cr, std::span<const double> xy, const CraftLook& l, bool mirrored = true) {
@@ -416,13 +421,7 @@ void Poly(cairo_t* cr, std::span<const double> xy, const CraftLook& l, bool mirr
     cairo_save(cr);
     if (side) cairo_scale(cr, -1, 1);
     PathPolygon(cr, xy);
-    cairo_path_t* path = cairo_copy_path(cr);
-    FillShaded(cr, kUnit, l.hull, l.shade);
-    cairo_append_path(cr, path);
-    cairo_path_destroy(path);
-    cairo_set_line_width(cr, 0.05);
-    Source(cr, Scale(l.shade, 0.7), 0.9);
-    cairo_stroke(cr);
+    ShadeAndOutline(cr, l, 1, 0.9);
     cairo_restore(cr);
   }
 }
@@ -514,13 +513,7 @@ void DrawCraft(cairo_t* cr, Design d, double cx, double cy, double r, double ban
       Poly(cr, wing, l);
       for (double s : {-1.0, 1.0}) {
         PathRoundRect(cr, {s * 0.58 - 0.14, -0.85, 0.28, 1.6}, 0.14);
-        cairo_path_t* p = cairo_copy_path(cr);
-        FillShaded(cr, kUnit, l.hull, l.shade);
-        cairo_append_path(cr, p);
-        cairo_path_destroy(p);
-        cairo_set_line_width(cr, 0.05);
-        Source(cr, Scale(l.shade, 0.7));
-        cairo_stroke(cr);
+        ShadeAndOutline(cr, l);
         Lamp(cr, s * 0.58, -0.72, 0.08, l.accent, blink);
       }
       constexpr double pod[] = {0, -0.7, 0.2, -0.45, 0.24, 0.3, 0.12, 0.6, 0, 0.62};
@@ -592,13 +585,7 @@ void DrawCraft(cairo_t* cr, Design d, double cx, double cy, double r, double ban
       cairo_arc(cr, 0, 0.55, 0.95, kPi * 1.08, kPi * 1.92);
       cairo_arc_negative(cr, 0, 0.85, 0.85, kPi * 1.85, kPi * 1.15);
       cairo_close_path(cr);
-      cairo_path_t* p = cairo_copy_path(cr);
-      FillShaded(cr, kUnit, l.hull, l.shade);
-      cairo_append_path(cr, p);
-      cairo_path_destroy(p);
-      cairo_set_line_width(cr, 0.05);
-      Source(cr, Scale(l.shade, 0.7));
-      cairo_stroke(cr);
+      ShadeAndOutline(cr, l);
       constexpr double body[] = {0, -0.75, 0.18, -0.5, 0.2, 0.3, 0, 0.55};
       Hull(cr, body, l);
       Lamp(cr, 0.8, 0.1, 0.08, l.accent, blink);
@@ -689,13 +676,7 @@ void DrawTank(cairo_t* cr, double cx, double cy, double r, double phase, const C
     }
   }
   PathRoundRect(cr, {-0.45, -0.78, 0.9, 1.56}, 0.14);
-  cairo_path_t* p = cairo_copy_path(cr);
-  FillShaded(cr, kUnit, l.hull, l.shade);
-  cairo_append_path(cr, p);
-  cairo_path_destroy(p);
-  cairo_set_line_width(cr, 0.05);
-  Source(cr, Scale(l.shade, 0.7));
-  cairo_stroke(cr);
+  ShadeAndOutline(cr, l);
   StrokeLine(cr, -0.35, 0.55, 0.35, 0.55, 0.05, Scale(l.shade, 0.8));
   StrokeLine(cr, -0.35, -0.6, 0.35, -0.6, 0.05, Scale(l.shade, 0.8));
   PathEllipse(cr, 0, 0, 0.34, 0.34);
