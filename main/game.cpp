@@ -234,6 +234,8 @@ bool StartUp() {
   }
 
   plat::SetDestroyHandler(OnDestroyWindow);
+  // The program starts windowed; the device is made in that mode.
+  g_windowed = 1;
   if (CreateMainWindow() != 0) {
     AbortStartUp();
     return false;
@@ -259,7 +261,6 @@ bool StartUp() {
   g_input = new Input();
 
   InitGameGlobals();
-  g_windowed = 1;
   LoadData();
   SetSeVolume(g_volume);
   g_difficulty = DIFF_HARD;

@@ -226,9 +226,12 @@ bool AudioSlotLoaded(int slot) {
 
 void AudioPlay(int slot, bool loop) {
   if (!SlotInRange(slot)) return;
+  // Only headless runs keep the record: a real session would grow it with
+  // every shot for as long as it runs.
+  const bool record = IsHeadless();
   std::lock_guard<std::mutex> lock(g_mutex);
   const bool loaded = g_slots[slot].loaded;
-  g_recorded.push_back({g_recordTick, slot, loop, loaded});
+  if (record) g_recorded.push_back({g_recordTick, slot, loop, loaded});
   Voice& v = g_voices[slot];
   v.pos = 0;
   v.loop = loop;

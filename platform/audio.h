@@ -78,7 +78,8 @@ struct RecordedSound {
   bool loop = false;
   bool loaded = false;  // whether the slot held a sound (an empty slot plays nothing)
 };
-// Every AudioPlay of a slot in range, oldest first.
+// Every AudioPlay of a slot in range in a headless run, oldest first
+// (other runs record nothing).
 std::vector<RecordedSound> RecordedSounds();
 void ClearRecordedSounds();
 // The tick stamped on later plays (the harness sets the turn number).

@@ -104,6 +104,40 @@ size_t Utf8Step(const char* s, size_t left) {
   return std::min(n, left);
 }
 
+// Strict UTF-8: no stray continuation, overlong form, surrogate or code
+// point past U+10FFFF.
+bool ValidUtf8(const char* s, size_t n) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i < len || p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (size_t k = 2; k < len; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
 size_t Utf8Advance(const std::string& s, size_t from, int chars) {
   size_t at = from;
   while (chars-- > 0 && at < s.size()) at += Utf8Step(s.data() + at, s.size() - at);
@@ -139,25 +173,35 @@ struct Font::Impl {
     if (toUtf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(toUtf8);
   }
 
-  // Shift-JIS (CP932) to UTF-8. Bytes that are not CP932 are taken as UTF-8;
-  // a double-byte character cut off by the count is dropped.
+  // Shift-JIS (CP932) to UTF-8. The game's own literals are UTF-8, so text
+  // that is valid UTF-8 is taken as it is (Shift-JIS kana and most kanji
+  // start with bytes no UTF-8 sequence starts with). A byte (or a lead byte
+  // with its trail) that is not CP932 is left out; a double-byte character
+  // cut off by the count is dropped.
   std::string ToUtf8(const char* bytes, size_t n) {
-    if (toUtf8 == reinterpret_cast<iconv_t>(-1)) return std::string(bytes, n);
+    if (toUtf8 == reinterpret_cast<iconv_t>(-1) || ValidUtf8(bytes, n)) return std::string(bytes, n);
     std::string out(n * 4 + 4, '\0');
     char* in = const_cast<char*>(bytes);
     size_t inLeft = n;
     char* o = out.data();
     size_t outLeft = out.size();
     iconv(toUtf8, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(toUtf8, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1) && errno != EINVAL)
-      return std::string(bytes, n);
+    while (inLeft > 0 && iconv(toUtf8, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) {
+      if (errno != EILSEQ) break;
+      const unsigned char c = static_cast<unsigned char>(*in);
+      const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+      const size_t skip = lead && inLeft >= 2 ? 2 : 1;
+      in += skip;
+      inLeft -= skip;
+    }
     out.resize(out.size() - outLeft);
     return out;
   }
 
   // Splits the text into lines: at line feeds, and with word break where a
   // line would pass the width (after the last space that fits, else between
-  // characters; every line keeps at least one character).
+  // characters; every line keeps at least one character). The spaces at a
+  // break belong to neither line.
   std::vector<std::string> Lines(const std::string& text, bool wrap, int width) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -181,7 +225,10 @@ struct Font::Impl {
             if (space != std::string::npos && space >= at && para[cut] != ' ' && space > at) cut = space + 1;
           }
           std::string line = para.substr(at, cut - at);
-          while (!line.empty() && line.back() == ' ') line.pop_back();
+          // Spaces at a break are not drawn; those at the end of the text
+          // are, and count when the line is centred.
+          if (cut < para.size())
+            while (!line.empty() && line.back() == ' ') line.pop_back();
           lines.push_back(line);
           at = cut;
           while (at < para.size() && para[at] == ' ') ++at;

@@ -222,8 +222,9 @@ bool DecodeBmp(const uint8_t* bytes, size_t size, int maxSide, Image& out) {
   uint32_t planes = 0, bpp = 0, compression = BI_RGB;
   if (dibSize == 12) {
     if (size < kFileHeader + 12) return false;
+    // The old core header holds unsigned sides: always bottom-up.
     w = ReadU16(bytes + 18);
-    h = int16_t(ReadU16(bytes + 20));
+    h = ReadU16(bytes + 20);
     planes = ReadU16(bytes + 22);
     bpp = ReadU16(bytes + 24);
   } else if (dibSize >= 40) {

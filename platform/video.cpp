@@ -113,8 +113,11 @@ Event SizeEvent(SizeKind kind) {
 bool Translate(const SDL_Event& s, Event& e) {
   switch (s.type) {
     case SDL_QUIT:
+      // The system asks the program to end (a signal): with a window this is
+      // the window being closed, so that its destruction releases everything
+      // before the loop ends.
       e = Event{};
-      e.kind = EventKind::Quit;
+      e.kind = g_v.window ? EventKind::Close : EventKind::Quit;
       e.code = 0;
       return true;
     case SDL_WINDOWEVENT:
@@ -419,7 +422,12 @@ DeviceResult Present() {
     SDL_RenderClear(r);
     SDL_RenderCopy(r, g_v.frame, nullptr, nullptr);
     SDL_RenderPresent(r);
-    if (SDL_SetRenderTarget(r, g_v.frame) != 0) result = DeviceResult::Lost;
+    if (SDL_SetRenderTarget(r, g_v.frame) != 0) {
+      // Without its frame target the renderer would draw onto the window:
+      // the device stays lost until a reset makes a new target.
+      if (g_v.pending == PendingReset::None) g_v.pending = PendingReset::Targets;
+      result = DeviceResult::Lost;
+    }
   }
   DeviceResult scripted;
   if (Pop(g_v.scriptPresent, scripted)) result = scripted;

@@ -14,8 +14,17 @@ struct InputState {
   float axisX2 = 0.0f, axisY2 = 0.0f;
 
   void Clear() { *this = InputState{}; }
-  // The byte at the place of an InputButton (0..3 directions, 4.. buttons).
-  uint8_t Held(int place) const { return place < 4 ? (&up)[place] : button[place - 4]; }
+  // The byte at the place of an InputButton (0..3 directions, 4.. buttons);
+  // 0 for a place outside the block.
+  uint8_t Held(int place) const {
+    switch (place) {
+      case 0: return up;
+      case 1: return down;
+      case 2: return left;
+      case 3: return right;
+      default: return place >= 4 && place < 4 + 128 ? button[place - 4] : uint8_t{0};
+    }
+  }
 };
 
 // The first ten bytes of a block, by place.

@@ -73,7 +73,9 @@ Task* WalkStart(const InsertHint* set, float priority, Task* head, const Task* l
     // back usually meet a linked task again.
     Task* task = hint.task;
     for (int step = 0; step < 4 && !task->alive; ++step) task = task->prev;
-    if (!task->alive || task == linking || task->priority > priority) return head;
+    // Not "greater" is not enough: a task moved to a NaN priority compares
+    // neither way and may lie anywhere behind the place sought.
+    if (!task->alive || task == linking || !(task->priority <= priority)) return head;
     return task;
   }
   return head;

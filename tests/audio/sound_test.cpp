@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,35 @@ TEST_F(SoundTest, RecordsEveryPlayWithItsTick) {
   EXPECT_EQ(played[1].tick, 8u);
   EXPECT_TRUE(played[1].loop);
   plat::SetAudioRecordTick(0);
+}
+
+TEST_F(SoundTest, OnlyHeadlessRunsKeepARecord) {
+  LoadBytes(4, ConstantWav(1, 10));
+  auto saved = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const std::optional<std::string> headless = saved("KV_HEADLESS");
+  const std::optional<std::string> video = saved("SDL_VIDEODRIVER");
+  setenv("KV_HEADLESS", "0", 1);
+  unsetenv("SDL_VIDEODRIVER");
+  const bool stillHeadless = plat::IsHeadless();  // a dummy video driver already running
+  if (!stillHeadless) {
+    for (int i = 0; i < 100; ++i) PlaySe(4, 0, 1);
+  }
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v) {
+      setenv(name, v->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  restore("KV_HEADLESS", headless);
+  restore("SDL_VIDEODRIVER", video);
+  if (stillHeadless) GTEST_SKIP() << "the dummy video driver is running";
+  // The sounds played; a long session does not pile up a record of them.
+  EXPECT_TRUE(plat::AudioSlotPlaying(4));
+  EXPECT_TRUE(plat::RecordedSounds().empty());
 }
 
 TEST_F(SoundTest, LoadingFailuresLeaveTheSlotEmpty) {

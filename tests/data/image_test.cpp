@@ -89,6 +89,29 @@ TEST(DecodeBmp, ThirtyTwoBitAlphaTopDownAndBitFields) {
   EXPECT_EQ(Decode(fields).pixels, (std::vector<uint32_t>{0x44112233}));
 }
 
+TEST(DecodeBmp, CoreHeaderSidesAreUnsigned) {
+  // The 12-byte header: 16-bit width and height, always stored bottom-up.
+  auto core = [](uint32_t w, uint32_t h, const std::vector<uint8_t>& pix) {
+    std::vector<uint8_t> b = {'B', 'M'};
+    Put32(b, 26 + uint32_t(pix.size()));
+    Put32(b, 0);
+    Put32(b, 26);
+    Put32(b, 12);
+    Put16(b, w);
+    Put16(b, h);
+    Put16(b, 1);
+    Put16(b, 24);
+    b.insert(b.end(), pix.begin(), pix.end());
+    return b;
+  };
+  const auto twoRows = core(1, 2, {0xFF, 0x00, 0x00, 0, 0x00, 0x00, 0xFF, 0});  // bottom blue, top red
+  EXPECT_EQ(Decode(twoRows).pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF}));
+  // 0xFFFF rows is far above the limit, not one row stored top-down.
+  const auto tall = core(1, 0xFFFF, {0x01, 0x02, 0x03, 0});
+  plat::Image img;
+  EXPECT_FALSE(plat::DecodeImage(tall.data(), tall.size(), img));
+}
+
 TEST(DecodeBmp, DamagedOrUnsupportedFilesAreRefused) {
   const auto good = MakeBmp(2, 2, 24, 0, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
   std::vector<std::pair<const char*, std::vector<uint8_t>>> bad;

@@ -156,6 +156,13 @@ TEST_F(InputTest, ControllerButtonsMapToTheirPlaces) {
   plat::InjectController(2, 0, 0, lowBits);
   in.Poll();
   EXPECT_TRUE(AllZero(in.state[2]));
+
+  // Places outside the block read as released, whatever is held.
+  Pad(2, -1000, -1000, {0, 1, 2, 3, 4, 5});
+  in.Poll();
+  for (int p : {-1, -100, 4 + 128, 1000}) EXPECT_EQ(in.state[2].Held(p), 0) << p;
+  EXPECT_EQ(in.state[2].Held(BTN_UP), 1);
+  EXPECT_EQ(in.state[2].Held(BTN_LEFT), 1);
 }
 
 TEST_F(InputTest, KeyboardSharesBlockZeroWithTheFirstControllerOnly) {

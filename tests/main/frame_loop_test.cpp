@@ -273,6 +273,15 @@ TEST_F(FrameLoop, EnterTogglesFullScreenButNotOnRepeat) {
   game.Turns(1);
   EXPECT_FALSE(plat::IsFullscreen());
   EXPECT_EQ(g_windowed, 1);
+
+  // Ended in full screen, the next start is windowed again.
+  game.KeyDown(plat::VK_RETURN);
+  game.Turns(1);
+  ASSERT_TRUE(plat::IsFullscreen());
+  game.Stop();
+  StartWithProbe();
+  EXPECT_FALSE(plat::IsFullscreen());
+  EXPECT_EQ(g_windowed, 1);
 }
 
 TEST_F(FrameLoop, DebugKeys) {

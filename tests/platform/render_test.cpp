@@ -45,6 +45,16 @@ class RenderTest : public DeviceTest {
     return box;
   }
 
+  // Draws one text alone on a cleared frame, grabs it and returns its box.
+  Box Alone(const char* text, const Rect& r, uint32_t format) {
+    plat::Clear(0);
+    EXPECT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+    EXPECT_GT(font->DrawText(sprite, text, -1, &r, format, 0xFFFFFFFFu), 0) << text;
+    sprite->End();
+    Grab();
+    return LitBox(0, 0, 640, 480);
+  }
+
   Font* font = nullptr;
 };
 
@@ -194,6 +204,41 @@ TEST_F(RenderTest, TextCountWrapAndMissingFace) {
   plat::SetFontFileOverride("/nonexistent/face.ttf");
   EXPECT_EQ(CreateFont(16, true), nullptr);
   plat::SetFontFileOverride(nullptr);
+}
+
+TEST_F(RenderTest, CentredSpacesCountAtTheEndNotAtABreak) {
+  // The pause menu pads its lines to one length so that, centred, they
+  // start in the same column.
+  const Rect menu{420, 400, 640, 420};
+  const Box padded = Alone("PAUSE CANCEL   ", menu, DT_CENTER | DT_WORDBREAK);
+  const Box full = Alone("RETURN TO TITLE", menu, DT_CENTER | DT_WORDBREAK);
+  EXPECT_NEAR(padded.left, full.left, 1);
+  EXPECT_LT(padded.right, full.right - 16);
+
+  // Broken after "AB ": the space at the break is not part of the line, so
+  // "AB" is centred on its own width (16 of 28 pixels).
+  const Rect narrow{100, 100, 128, 200};
+  const Box broken = Alone("AB CD", narrow, DT_CENTER | DT_WORDBREAK);
+  const Box ab = Alone("AB", Rect{100, 100, 128, 120}, DT_CENTER);
+  EXPECT_EQ(broken.left, ab.left);
+  EXPECT_GT(broken.bottom - broken.top, 16) << "two lines";
+}
+
+TEST_F(RenderTest, TextIsShiftJisUnlessItReadsAsUtf8) {
+  const Rect r{0, 0, 640, 40};
+  const auto frameOf = [&](const char* text) {
+    Alone(text, r, DT_LEFT);
+    return frame;
+  };
+  // "準備" as the game's own literal (UTF-8) and from a message file
+  // (Shift-JIS); the UTF-8 bytes would also read as three CP932 characters.
+  const std::vector<uint32_t> sjis = frameOf("\x8F\x80\x94\xF5");
+  EXPECT_GT(CountLit(0, 0, 640, 40), 40);
+  EXPECT_TRUE(frameOf("\xE6\xBA\x96\xE5\x82\x99") == sjis);
+  // A character CP932 does not have is left out, the rest still drawn.
+  const std::vector<uint32_t> twoGlyphs = frameOf("\x83\x65\x83\x67");
+  EXPECT_TRUE(frameOf("\x83\x65\x85\x40\x83\x67") == twoGlyphs);
+  EXPECT_GT(CountLit(0, 0, 640, 40), 40);
 }
 
 TEST_F(DeviceTest, DegenerateDrawsDrawNothing) {

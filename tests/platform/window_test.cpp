@@ -1,6 +1,7 @@
 // The window's events and the game's device handling over them.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
 #include "core/graphics/device.h"
@@ -82,6 +83,21 @@ TEST(Window, DestructionIsDeferredAndHappensOnce) {
     EXPECT_EQ(g_destroyRuns, 1);
   }
   plat::SetDestroyHandler(nullptr);
+}
+
+// A termination signal reaches the game as the window being closed, so the
+// window's destruction (which releases everything) comes before the end.
+TEST(Window, ASignalClosesTheWindowFirst) {
+  ASSERT_EQ(plat::CreateMainWindow("KelvasH", 640, 480), 0);
+  Drain();
+  std::raise(SIGTERM);
+  std::vector<Event> got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, EventKind::Close);
+  plat::DestroyMainWindow();
+  got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, EventKind::Quit);
 }
 
 TEST(DisplayModes, ScoresPickTheNearestToTheScreenFirstWins) {

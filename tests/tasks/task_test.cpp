@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -120,6 +121,20 @@ TEST_F(TaskTest, PriorityOrderWithTiesInCreationOrder) {
   FindId(1)->SetPriority(0.7f);
   EXPECT_EQ(Order(), (std::vector<int>{1}));
   EXPECT_FLOAT_EQ(g_taskHead->priority, 0.7f);
+  EXPECT_TRUE(RingIsSound());
+}
+
+TEST_F(TaskTest, NaNPriorityDoesNotMisplaceLaterTasks) {
+  // A NaN priority is never greater than another: the task goes to the end
+  // and later creations are placed as if it were not there.
+  Make(1, 0.3f);
+  Make(2, 0.5f);
+  Make(3, 0.7f);
+  FindId(2)->SetPriority(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(Order(), (std::vector<int>{1, 3, 2}));
+  Make(4, 0.5f);  // before 0.7, although task 2 was last linked at 0.5
+  Make(5, 0.8f);  // the first greater one is beyond the end: behind task 2
+  EXPECT_EQ(Order(), (std::vector<int>{1, 4, 3, 2, 5}));
   EXPECT_TRUE(RingIsSound());
 }
 
