@@ -27,6 +27,20 @@ void SpriteOnResetDevice() {
   if (g_sprite) g_sprite->OnResetDevice();
 }
 
+// Resets the device with the current parameters: on success the render
+// states and the sprite batch are set up again, a device still lost is
+// marked. Every reset of the game goes through here.
+plat::DeviceResult ResetAndRestore() {
+  const plat::DeviceResult r = plat::ResetDevice();
+  if (r == plat::DeviceResult::Ok) {
+    SetRenderStates();
+    SpriteOnResetDevice();
+  } else if (r == plat::DeviceResult::Lost) {
+    g_deviceLost = 1;
+  }
+  return r;
+}
+
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
@@ -111,19 +125,15 @@ HResult RestoreDevice() {
       return kHrOk;
     case plat::DeviceResult::NotReset:
       SpriteOnLostDevice();
-      switch (plat::ResetDevice()) {
+      switch (ResetAndRestore()) {
         case plat::DeviceResult::Ok:
-          break;
+          g_deviceLost = 0;
+          return kHrOk;
         case plat::DeviceResult::Lost:
-          g_deviceLost = 1;
           return kHrOk;
         default:
           return kHrFail;
       }
-      SetRenderStates();
-      SpriteOnResetDevice();
-      g_deviceLost = 0;
-      return kHrOk;
     case plat::DeviceResult::Error:
       break;
   }
@@ -138,19 +148,15 @@ void SetBackBufferSize(int32_t width, int32_t height) {
 HResult ResetDevice() {
   if (!plat::DeviceExists() || g_deviceLost) return kHrFail;
   SpriteOnLostDevice();
-  switch (plat::ResetDevice()) {
+  switch (ResetAndRestore()) {
     case plat::DeviceResult::Ok:
-      break;
+      return kHrOk;
     case plat::DeviceResult::Lost:
-      g_deviceLost = 1;
       return kHrDeviceLost;
     default:
       plat::DestroyMainWindow();
       return kHrFail;
   }
-  SetRenderStates();
-  SpriteOnResetDevice();
-  return kHrOk;
 }
 
 HResult ToggleFullScreen() {
@@ -174,13 +180,12 @@ HResult ToggleFullScreen() {
       plat::DestroyMainWindow();
       return kHrFail;
   }
-  switch (plat::ResetDevice()) {
+  switch (ResetAndRestore()) {
     case plat::DeviceResult::Ok:
       break;
     case plat::DeviceResult::Lost:
       // The mode stays what it was until a switch goes through whole.
       plat::SetFullscreen(!g_windowed);
-      g_deviceLost = 1;
       return kHrDeviceLost;
     default:
       plat::DestroyMainWindow();
@@ -188,8 +193,6 @@ HResult ToggleFullScreen() {
   }
   g_windowed = toWindowed ? 1 : 0;
   g_ppCurrent = next;
-  SetRenderStates();
-  SpriteOnResetDevice();
   return kHrOk;
 }
 

@@ -303,19 +303,24 @@ void Caption(cairo_t* cr, double x, double y, const char* text) {
   TextAt(cr, x, y, text, kSans, 15, {1, 0.95, 0.7});
 }
 
-void ControlsScreen(cairo_t* cr, int, Rng&) {
-  // Only the upper part shows on screen: the prompt and logo sit below it.
-  const Box panel{8, 8, 496, 316};
-  PathRoundRect(cr, panel, 14);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, panel.y, 0, panel.B());
-  cairo_pattern_add_color_stop_rgba(p, 0, 0.06, 0.1, 0.25, 0.92);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.02, 0.04, 0.12, 0.92);
+// A rounded panel shaded from top to bottom, with a 2 px frame.
+void FramedPanel(cairo_t* cr, Box b, double radius, Rgb top, Rgb bottom, double alpha, Rgb frame) {
+  PathRoundRect(cr, b, radius);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, b.y, 0, b.B());
+  cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, alpha);
+  cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, alpha);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
   cairo_set_line_width(cr, 2);
-  Source(cr, {0.55, 0.75, 1.0});
+  Source(cr, frame);
   cairo_stroke(cr);
+}
+
+void ControlsScreen(cairo_t* cr, int, Rng&) {
+  // Only the upper part shows on screen: the prompt and logo sit below it.
+  const Box panel{8, 8, 496, 316};
+  FramedPanel(cr, panel, 14, {0.06, 0.1, 0.25}, {0.02, 0.04, 0.12}, 0.92, {0.55, 0.75, 1.0});
   TextCentred(cr, {panel.x, 16, panel.w, 30}, "CONTROLS", kSans, 24, kWhite);
   StrokeLine(cr, 40, 50, 472, 50, 1.5, {0.55, 0.75, 1.0}, 0.8);
 
@@ -412,16 +417,7 @@ void StopwatchCell(const Cell& c) {
 void TimerPanel(const Cell& c) {
   cairo_t* cr = c.cr;
   const Box b = c.art;
-  PathRoundRect(cr, b, 10);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, b.y, 0, b.B());
-  cairo_pattern_add_color_stop_rgba(p, 0, 0.15, 0.2, 0.4, 0.85);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.04, 0.06, 0.16, 0.85);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  cairo_set_line_width(cr, 2);
-  Source(cr, {0.7, 0.85, 1});
-  cairo_stroke(cr);
+  FramedPanel(cr, b, 10, {0.15, 0.2, 0.4}, {0.04, 0.06, 0.16}, 0.85, {0.7, 0.85, 1});
   TextAt(cr, b.x + 14, b.y + 32, "BONUS TIME", kSans, 20, {1, 0.9, 0.5});
   StrokeLine(cr, b.x + 12, b.y + 42, b.R() - 12, b.y + 42, 1.5, {0.7, 0.85, 1}, 0.7);
 }
