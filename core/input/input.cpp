@@ -136,3 +136,9 @@ void Input::ReleaseDevices() {
   hasDevices_ = false;
   plat::InputShutdown();
 }
+
+const InputState& InputBlock(int n) {
+  static const InputState kEmpty{};
+  if (g_input == nullptr || n < 0 || n >= 5) return kEmpty;
+  return g_input->state[n];
+}

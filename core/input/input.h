@@ -62,3 +62,7 @@ class Input {
 
 // The one input object; null when it was not created.
 extern Input* g_input;
+
+// Block n of the input object, or an empty block when there is no input
+// object or n is outside 0..4: a safe read for every class.
+const InputState& InputBlock(int n = 0);

@@ -1,0 +1,41 @@
+// Finding other tasks and reading the ship: the lookups every combat and
+// scene class makes each frame (tasks keep no pointers to each other).
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "core/tasks/task.h"
+
+// The n-th linked task of the type as class T, or null. The caller names the
+// class that the type stands for (TaskFind<Player>(TASK_PLAYER, 0)); the
+// pointer is valid for the current call only.
+template <class T>
+T* TaskFind(int32_t type, int32_t n) {
+  return static_cast<T*>(TaskFind(type, n));
+}
+
+// The first task of the type whose kind is one of the given ones, in list
+// order; null when there is none.
+TaskEx* TaskFindKind(int32_t type, int32_t kind);
+
+// The ship's common fields; false (and out untouched) when there is no ship.
+bool ShipInfo(TaskInfo* out);
+
+// The angle in radians (0 right, pi/2 down) from (x, y) towards (tx, ty),
+// computed in f32 as the game does: atan2f(ty - y, tx - x).
+inline float AimAngle(float x, float y, float tx, float ty) { return std::atan2(ty - y, tx - x); }
+// The angle from (x, y) to the ship; false when there is no ship.
+bool AimAtShip(float x, float y, float* angle);
+
+// The play field is 640 x 480.
+inline constexpr float kScreenW = 640.0f;
+inline constexpr float kScreenH = 480.0f;
+// True when (x, y) lies outside the screen grown by margin on every side
+// (strictly: a point on the grown border is still inside).
+inline bool OffScreen(float x, float y, float margin) {
+  return x < -margin || x > kScreenW + margin || y < -margin || y > kScreenH + margin;
+}
+// The same with a margin per side.
+inline bool OffScreen(float x, float y, float left, float top, float right, float bottom) {
+  return x < -left || x > kScreenW + right || y < -top || y > kScreenH + bottom;
+}
