@@ -8,5 +8,8 @@ void CreateScene(SceneId scene, int32_t arg) {
     case SCENE_TITLE:
       TaskNew<Title>(0.5f, arg);
       break;
+    default:
+      // Scenes not built yet: nothing is created.
+      break;
   }
 }
