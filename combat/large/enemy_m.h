@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "combat/large/large_enemy.h"
+#include "core/graphics/draw.h"
 
 class EnemyM : public LargeEnemy {
  public:
@@ -41,6 +42,7 @@ class EnemyM : public LargeEnemy {
   int32_t extraI = 0;
 
  private:
+  void RunSteps();
   void SpecialBonus();
   void Wreck();
   void Trails();
@@ -49,7 +51,7 @@ class EnemyM : public LargeEnemy {
   void WrapStage6();
   void RemoveOffScreen();
   void CountAge();
-  void DrawShadow(SpriteBatch* sprite, float cx, float cy) const;
+  void DrawShadow(SpriteBatch* sprite, const Rect& src, float cx, float cy) const;
   void DrawGlow(SpriteBatch* sprite) const;
 };
 
