@@ -105,8 +105,7 @@ EnemyM::EnemyM(int32_t kind_, float x_, float y_, int32_t link_) noexcept {
 }
 
 void EnemyM::Update() {
-  // A flash that no draw showed since the last update is over.
-  hitFlash = 0;
+  BeginHitFlash();
   RunSteps();
   EndHitFlash();
 }
@@ -298,12 +297,11 @@ void EnemyM::Draw(SpriteBatch* sprite) {
   }
   const auto grey = static_cast<uint8_t>(brightness);
   uint32_t colour = Argb(255, grey, grey, grey);
-  if (FlashRed()) {
+  if (DrawFlashRed()) {
     colour = kRedArgb;
   } else if (state == STATE_NORMAL) {
     colour = Argb(alpha, grey, grey, grey);
   }
-  DrawnFlash();
 
   DrawShadow(sprite, src, cx, cy);
   DrawSpriteScaled(sprite, textureSlot, src, cx, cy, x, y, scaleX, scaleY, angle, colour);

@@ -148,10 +148,24 @@ void LargeEnemy::BossTimeOut() {
 }
 
 void LargeEnemy::EndHitFlash() {
+  const bool shown = hitFlash == kFlashShown;
+  hitFlash = kFlashNone;
   if (state == STATE_HIT) {
     state = STATE_NORMAL;
-    hitFlash = 1;
+    if (!shown) hitFlash = kFlashOwed;
   }
+}
+
+bool LargeEnemy::DrawFlashRed() {
+  if (state == STATE_HIT) {
+    hitFlash = kFlashShown;
+    return true;
+  }
+  if (hitFlash == kFlashOwed) {
+    hitFlash = kFlashNone;
+    return true;
+  }
+  return state == STATE_BURNING;
 }
 
 LargeEnemy* AsLarge(Task* task) { return dynamic_cast<LargeEnemy*>(task); }
