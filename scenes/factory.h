@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "scenes/front/title.h"  // the title's phases (TITLE_LOGO ...)
+
 enum SceneId : int32_t {
   SCENE_TITLE = 0,
   SCENE_STAGE1 = 1,
@@ -24,10 +26,6 @@ enum SceneId : int32_t {
   SCENE_GAME_OVER = 200,
 };
 
-// The title's constructor modes.
-enum TitleMode : int32_t {
-  TITLE_LOGO = 19,
-};
 
 // Creates the scene's director task with its constructor argument.
 void CreateScene(SceneId scene, int32_t arg);
