@@ -1,17 +1,29 @@
 #include "scenes/front/title_run.h"
 
+#include "combat/enemies/control_enemy.h"
+#include "combat/player/control_player.h"
+#include "combat/player/lifebar.h"
+#include "combat/player/score.h"
 #include "core/audio/music.h"
 #include "core/tasks/task.h"
 #include "scenes/factory.h"
+
+namespace {
+inline constexpr float kScorePriority = 0.995f;
+}  // namespace
 
 bool FadeIsBlack() { return true; }
 
 void CreateFadeOut() {}
 
-void CreateTitleScore() {}
+void CreateTitleScore() { TaskNew<Score>(kScorePriority); }
 
 void StartRun(int32_t d) {
   if (d < 1 || d > 8) d = 1;
   TaskNew<Ogg_music>(kMusicTaskPriority);
   CreateScene(static_cast<SceneId>(SCENE_STAGE1 + d - 1), 1);
+  TaskNew<ControlEnemy>(0.9f, d);
+  TaskNew<ControlPlayer>(0.8f, 0);
+  TaskNew<LifeBar>(0.9f, 0);
+  TaskNew<Score>(kScorePriority);
 }
