@@ -27,5 +27,11 @@ enum SceneId : int32_t {
 };
 
 
-// Creates the scene's director task with its constructor argument.
+// Creates the scene's task with its constructor argument: the title (arg:
+// its TitleMode) at 0.5, a stage or ending director (arg: its StageMode) at
+// 0.3, the game-over screen (arg unused) at 1.0. A scene not built yet is a
+// stand-in that ends the run through the game-over screen.
 void CreateScene(SceneId scene, int32_t arg);
+
+// Creates the enemy spawner of a scene with its script number at 0.9.
+void CreateSpawner(int32_t scriptNo);

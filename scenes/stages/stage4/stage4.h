@@ -5,12 +5,8 @@
 #include <cstdint>
 
 #include "core/tasks/task.h"
+#include "scenes/front/scene.h"  // StageMode
 
-enum StageMode : int32_t {
-  STAGE_MODE_TITLE_BG = 0,
-  STAGE_MODE_PLAY = 1,
-  STAGE_MODE_TITLE_BG_LIT = 77,
-};
 
 class Stage4 : public TaskEx {
  public:

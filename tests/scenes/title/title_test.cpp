@@ -2,6 +2,7 @@
 // latches, the volume, the controls screen, leaving for a run or the exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -245,6 +246,46 @@ TEST(Title, ExitEndsTheProgramAndKeepsTheSave) {
   const size_t n = std::fread(buf, 1, sizeof buf, f);
   std::fclose(f);
   EXPECT_EQ(n, kSaveFileSize);
+}
+
+}  // namespace
+
+namespace {
+
+// Confirming NORMAL fades out; once black, the title clears everything and
+// creates the run's tasks in their order, then leaves.
+TEST(Title, LeavingCreatesTheRunInOrder) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  Game game;
+  ASSERT_TRUE(game.Start());
+  ToMenu(game);
+  Tap(game, harness::kDikDown);
+  game.HoldKeys({harness::kDikX});
+  game.Turns(1);
+  ASSERT_EQ(TheTitle()->state, TITLE_LEAVING);
+  EXPECT_EQ(g_difficulty, DIFF_NORMAL);
+  game.ReleaseKeys();
+  int turns = 1;
+  while (TheTitle() != nullptr && turns < 200) {
+    game.Turns(1);
+    ++turns;
+  }
+  ASSERT_EQ(TheTitle(), nullptr);
+  EXPECT_GE(turns, 64) << "the fade to black takes 64 frames";
+  // Creation order is arena order: the bump pointer only grows.
+  auto rows = game.Tasks();
+  std::sort(rows.begin(), rows.end(), [](const TaskDumpRow& a, const TaskDumpRow& b) { return a.offset < b.offset; });
+  std::vector<int32_t> types;
+  // (What those tasks create in their own constructors, such as the ship, is
+  // left out.)
+  for (const auto& r : rows) {
+    if (r.type != TASK_PLAYER && r.type != TASK_OPTION) types.push_back(r.type);
+  }
+  const std::vector<int32_t> firstEight(types.begin(), types.begin() + std::min<size_t>(types.size(), 8));
+  const std::vector<int32_t> expected = {TASK_MUSIC,         TASK_FADE,           TASK_SCENE,   TASK_CONTROL_ENEMY,
+                                         TASK_CONTROL_PLAYER, TASK_CONTROL_MESSAGE, TASK_LIFEBAR, TASK_SCORE};
+  EXPECT_EQ(firstEight, expected);
+  EXPECT_EQ(game.CountTasks(TASK_MUSIC), 1);
 }
 
 }  // namespace
