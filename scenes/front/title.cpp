@@ -6,7 +6,11 @@
 
 #include "combat/enemies/explosion.h"
 #include "core/audio/music.h"
+#include "core/data/sheets/enemies.h"
+#include "core/data/sheets/player.h"
+#include "core/data/sheets/ui.h"
 #include "core/graphics/device.h"
+#include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/input/input.h"
 #include "core/state/globals.h"
@@ -15,21 +19,10 @@
 
 namespace {
 
-void DrawCell(SpriteBatch* sprite, int32_t slot, const Rect& src, float x, float y, uint32_t colour) {
-  const Vec3 centre{(src.right - src.left) / 2.0f, (src.bottom - src.top) / 2.0f, 0.0f};
-  const Vec3 pos{x, y, 0.0f};
-  sprite->Draw(g_textures[slot], &src, &centre, &pos, colour);
-  ++g_spriteCount;
-}
-
-void DrawCellRotated(SpriteBatch* sprite, int32_t slot, const Rect& src, float x, float y, float scale,
-                     float angle, uint32_t colour) {
-  const Vec2 scaling{scale, scale};
-  const Vec2 centre2{x, y};
-  const Matrix2D m = MatrixTransformation2D(nullptr, 0.0f, &scaling, &centre2, angle, nullptr);
-  sprite->SetTransform(m);
-  DrawCell(sprite, slot, src, x / scale, y / scale, colour);
-  sprite->SetTransform(Matrix2D::Identity());
+// Cell `cell` of a region, centred on (x, y).
+void DrawCell(SpriteBatch* sprite, int32_t slot, const sheets::Region& region, int32_t cell, float x, float y,
+              uint32_t colour) {
+  DrawSprite(sprite, slot, RegionRect(region, cell), region.w / 2.0f, region.h / 2.0f, x, y, colour);
 }
 
 void DrawShadowedText(SpriteBatch* sprite, const char* text, const Rect& r, uint32_t format) {
@@ -96,7 +89,7 @@ void Title::Update() {
 
 void Title::Draw(SpriteBatch* sprite) {
   const float t = static_cast<float>(counter);
-  DrawCell(sprite, TEX_TITLE, Rect{0, 0, 256, 64}, 320.0f, 80.0f, 0xFFFFFFFFu);
+  DrawCell(sprite, TEX_TITLE, sheets::title1::kLogo, 0, 320.0f, 80.0f, 0xFFFFFFFFu);
 
   // A ring of enemies, turning, each in another tint.
   static constexpr uint32_t kTints[] = {0xFFFFFFFFu, 0xFFFF8080u, 0xFF80FF80u, 0xFF8080FFu,
@@ -105,12 +98,13 @@ void Title::Draw(SpriteBatch* sprite) {
     const float a = t * 0.01f + static_cast<float>(i) * 0.785398f;
     const float x = 320.0f + 150.0f * std::cos(a);
     const float y = 220.0f + 70.0f * std::sin(a);
-    const Rect cell{(i % 16) * 32, 0, (i % 16) * 32 + 32, 32};
-    DrawCellRotated(sprite, TEX_ENEMY, cell, x, y, 1.5f, a, kTints[i]);
+    const sheets::Region& ring = sheets::enemy1::kKinds52_53_62_63;
+    DrawSpriteScaled(sprite, TEX_ENEMY, RegionRect(ring, i % ring.count), ring.w / 2.0f, ring.h / 2.0f, x, y, 1.5f,
+                     1.5f, a, kTints[i]);
   }
 
   // The ship, moved by the arrow keys or a stick.
-  DrawCell(sprite, TEX_PLAYER, Rect{96, 128, 128, 160}, shipX_, shipY_, 0xFFFFFFFFu);
+  DrawCell(sprite, TEX_PLAYER, sheets::player1::kNormalShipBankCells, 3, shipX_, shipY_, 0xFFFFFFFFu);
 
   DrawShadowedText(sprite, "ただいま準備中です — KelvasH", Rect{0, 300, 640, 320}, DT_CENTER);
   DrawShadowedText(sprite, "Arrows: move   A: pause   Enter: full screen   Esc: quit", Rect{0, 324, 640, 344},
