@@ -9,6 +9,8 @@
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "core/graphics/draw.h"
+#include "core/data/sheets/enemies.h"
+#include "core/data/sheets/ui.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
@@ -98,10 +100,14 @@ EnemyM::EnemyM(int32_t kind_, float x_, float y_, int32_t link_) noexcept {
   hitW = hitH = 16.0f;
   speed = 5.0f;
   hp = maxHp = 2.0f;
-  srcRect[0] = 0.0f;
-  srcRect[1] = 0.0f;
-  srcRect[2] = 32.0f;
-  srcRect[3] = 32.0f;
+  SetSrcRect(RegionRect(sheets::mboss1::kDefaultKind, 0));
+}
+
+void EnemyM::SetSrcRect(const Rect& r) {
+  srcRect[0] = static_cast<float>(r.left);
+  srcRect[1] = static_cast<float>(r.top);
+  srcRect[2] = static_cast<float>(r.right);
+  srcRect[3] = static_cast<float>(r.bottom);
 }
 
 void EnemyM::Update() {
@@ -351,6 +357,6 @@ void EnemyM::DrawGlow(SpriteBatch* sprite) const {
     gx = sx + 1.5f;
     gy = sy + 1.5f;
   }
-  DrawSpriteScaled(sprite, TEX_LIFEBAR, SrcRect(128.0f, 192.0f, 192.0f, 256.0f), 32.0f, 32.0f, x, y, gx, gy,
+  DrawSpriteScaled(sprite, TEX_LIFEBAR, RegionRect(sheets::lifebar1::kEnteringGlow, 0), 32.0f, 32.0f, x, y, gx, gy,
                    sx + 0.57f, Argb(static_cast<uint8_t>(glowAlpha & 0xFF)));
 }

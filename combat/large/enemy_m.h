@@ -31,6 +31,9 @@ class EnemyM : public LargeEnemy {
   // The burning step of this class; true when the update ends here.
   bool Burn();
 
+  // srcRect from a rectangle of a sheet region (core/data/sheets/).
+  void SetSrcRect(const Rect& r);
+
   int32_t animBase = 0;
   int32_t brightness = 255;
   int32_t dropItem = 1;
