@@ -73,6 +73,7 @@ TEST_F(DeathTest, BossMultiplierTableUsesTheSignedFightLength) {
     g_bossStartFrame = r.start;
     g_stagePhase = r.phaseBefore;
     EnemyM* e = Make(10001, 320.0f, 200.0f);
+    e->scoreValue = 1000;
     e->Die();
     EXPECT_EQ(g_bossStartFrame, r.stored);
     EXPECT_EQ(e->scoreValue, r.score);

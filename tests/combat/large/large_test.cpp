@@ -223,10 +223,10 @@ TEST_F(EnemyMTest, AgeCountsOnScreenInNormalStateUpTo200) {
 }
 
 TEST_F(EnemyMTest, SetPrioritySameKindMovesEveryTwinOfTheType) {
-  EnemyM* a = Make(10001, 0.0f, 0.0f, 0.3f);
-  EnemyM* b = Make(10001, 0.0f, 0.0f, 0.6f);
-  EnemyM* other = Make(1000, 0.0f, 0.0f, 0.4f);
-  EnemyM* intangible = Make(10001, 0.0f, 0.0f, 0.2f);
+  EnemyM* a = Make(10005, 0.0f, 0.0f, 0.3f);
+  EnemyM* b = Make(10005, 0.0f, 0.0f, 0.6f);
+  EnemyM* other = Make(10006, 0.0f, 0.0f, 0.4f);
+  EnemyM* intangible = Make(10005, 0.0f, 0.0f, 0.2f);
   intangible->type = TASK_ENEMY_INTANGIBLE;
   a->SetPrioritySameKind(0.45f);
   EXPECT_EQ(a->priority, 0.45f);
