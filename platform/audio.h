@@ -34,6 +34,10 @@ enum class AudioStep {
   Device,     // no output device could be opened
 };
 
+// The longest sound-effect file read: 8 MiB, over 40 seconds of 44100 Hz
+// 16-bit stereo.
+inline constexpr size_t kMaxWavFileBytes = size_t(8) << 20;
+
 // Opens the output. Slots start empty, the master gain at 0 dB. A second
 // call while open does nothing and reports Ok.
 AudioStep AudioInit();

@@ -1,6 +1,7 @@
 // The music task and the pause menu.
 #include "core/audio/music.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/audio/sound.h"
@@ -43,6 +44,16 @@ constexpr uint32_t kMenuTextFormat = DT_CENTER | DT_WORDBREAK;
 constexpr Rect kPanelSrc = {4, 500, 5, 501};
 constexpr Vec2 kPanelScale = {180.0f, 100.0f};
 constexpr uint32_t kPanelColour = 0x60FFFFFF;
+
+// The length of a fade-out: param truncated to whole milliseconds, 8000
+// for 0.0. Lengths past the 32-bit range stop at its ends, and NaN gives
+// the default, so that no conversion overflows.
+int32_t FadeLengthMs(float param) {
+  if (param == 0.0f || param != param) return kMusicFadeMs;
+  if (param >= 2147483648.0f) return INT32_MAX;
+  if (param <= -2147483648.0f) return INT32_MIN;
+  return int32_t(param);
+}
 
 void Fail(const char* text) {
   plat::ShowMessageBox(text, kFailCaption);
@@ -102,7 +113,7 @@ void Ogg_music::Command(int32_t command, const char* path, float param) {
   const VoxOps* op = vox->ops;
   switch (command) {
     case MUSIC_FADE_OUT:
-      fadeMs = param == 0.0f ? kMusicFadeMs : int32_t(param);
+      fadeMs = FadeLengthMs(param);
       op->Fade(vox, op->GetVolume(vox), 0.0f, fadeMs);
       fading = 1;
       break;

@@ -279,7 +279,7 @@ TEST_F(SoundTest, LoadingFailuresLeaveTheSlotEmpty) {
 
 TEST_F(SoundTest, StartUpLoadsTheFortySixEffects) {
   std::vector<uint8_t> probe;
-  if (!plat::ReadWholeFile("DATA/wav/a-pause.wav", probe)) GTEST_SKIP() << "no generated DATA/wav";
+  if (!plat::ReadWholeFile("DATA/wav/a-pause.wav", size_t(64) << 20, probe)) GTEST_SKIP() << "no generated DATA/wav";
   LoadAllSe();
   EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
   for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) {

@@ -18,7 +18,7 @@ constexpr const char* kTune = "DATA/music/STAGE1-1.ogg";
 
 bool TuneExists() {
   std::vector<uint8_t> bytes;
-  return plat::ReadWholeFile(kTune, bytes) && !bytes.empty();
+  return plat::ReadWholeFile(kTune, size_t(64) << 20, bytes) && !bytes.empty();
 }
 
 double Rms(const std::vector<float>& s) {

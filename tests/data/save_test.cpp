@@ -58,7 +58,7 @@ class SaveFile : public ::testing::Test {
   }
   std::vector<uint8_t> ReadRaw() {
     std::vector<uint8_t> bytes;
-    EXPECT_TRUE(plat::ReadWholeFile(path_.c_str(), bytes));
+    EXPECT_TRUE(plat::ReadWholeFile(path_.c_str(), size_t(64) << 20, bytes));
     return bytes;
   }
   std::vector<std::string> BoxTexts() {

@@ -23,7 +23,7 @@ fs::path FreshDir(const char* name) {
 
 std::string Contents(const fs::path& p) {
   std::vector<uint8_t> bytes;
-  if (!plat::ReadWholeFile(p.c_str(), bytes)) return "<unreadable>";
+  if (!plat::ReadWholeFile(p.c_str(), size_t(64) << 20, bytes)) return "<unreadable>";
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -61,11 +61,11 @@ TEST(MessageBoxes, HeadlessBoxesAreRecordedNotShown) {
 TEST(Files, ReadTellsMissingFromEmpty) {
   const fs::path dir = FreshDir("kv_files_read");
   std::vector<uint8_t> bytes{1, 2, 3};
-  EXPECT_FALSE(plat::ReadWholeFile((dir / "missing").c_str(), bytes));
-  EXPECT_FALSE(plat::ReadWholeFile(dir.c_str(), bytes));  // a folder
+  EXPECT_FALSE(plat::ReadWholeFile((dir / "missing").c_str(), size_t(64) << 20, bytes));
+  EXPECT_FALSE(plat::ReadWholeFile(dir.c_str(), size_t(64) << 20, bytes));  // a folder
   ASSERT_EQ(plat::WriteFileAtomic((dir / "empty").c_str(), nullptr, 0), plat::WriteResult::Ok);
   bytes = {1};
-  EXPECT_TRUE(plat::ReadWholeFile((dir / "empty").c_str(), bytes));
+  EXPECT_TRUE(plat::ReadWholeFile((dir / "empty").c_str(), size_t(64) << 20, bytes));
   EXPECT_TRUE(bytes.empty());
 }
 
