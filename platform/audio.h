@@ -46,7 +46,10 @@ bool AudioIsOpen();
 void AudioClose();
 
 // Decodes a WAV file image into the slot (any rate, channel count or sample
-// format the WAV reader accepts), converted to the output format. False
+// format the WAV reader accepts), converted to the output format. A size
+// field that claims more bytes than the file holds (a cut file, or a data
+// chunk claiming 4 GiB in a file of 150 bytes) counts as the bytes that are
+// there, so memory follows the file's length, not its claims. False
 // when the bytes are no WAV, the slot is out of range or the mixer is not
 // open; the slot is then empty.
 bool AudioLoadWav(int slot, const uint8_t* bytes, size_t length);
