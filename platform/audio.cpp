@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "platform/headless.h"
 
@@ -37,6 +38,7 @@ SDL_AudioDeviceID g_device = 0;
 int32_t g_centibels = 0;
 float g_gain = 1.0f;
 AudioStep g_injectedFailure = AudioStep::Ok;
+std::string g_audioError;
 
 std::vector<RecordedSound> g_recorded;
 uint32_t g_recordTick = 0;
@@ -144,10 +146,13 @@ float CentibelsToGain(int32_t centibels) {
   return float(std::pow(10.0, double(cb) / 2000.0));
 }
 
-AudioStep AudioInit() {
+namespace {
+
+AudioStep OpenAudio() {
   if (g_open) return AudioStep::Ok;
   const AudioStep injected = g_injectedFailure;
   g_injectedFailure = AudioStep::Ok;
+  if (injected != AudioStep::Ok) SDL_SetError("a failure injected by a test");
   if (injected == AudioStep::Subsystem) return injected;
   if (!g_subsystem) {
     // A headless run never reaches for the sound hardware: the silent dummy
@@ -181,6 +186,20 @@ AudioStep AudioInit() {
   if (!KeepDeviceSilent()) SDL_PauseAudioDevice(dev, 0);
   return AudioStep::Ok;
 }
+
+}  // namespace
+
+AudioStep AudioInit() {
+  g_audioError.clear();
+  const AudioStep step = OpenAudio();
+  if (step != AudioStep::Ok) {
+    const char* e = SDL_GetError();
+    g_audioError = e && *e ? e : "no reason given";
+  }
+  return step;
+}
+
+const char* AudioErrorText() { return g_audioError.c_str(); }
 
 bool AudioIsOpen() {
   std::lock_guard<std::mutex> lock(g_mutex);

@@ -42,6 +42,9 @@ inline constexpr size_t kMaxWavFileBytes = size_t(8) << 20;
 // call while open does nothing and reports Ok.
 AudioStep AudioInit();
 bool AudioIsOpen();
+// Why the last AudioInit failed, in the audio library's words ("" after
+// success).
+const char* AudioErrorText();
 // Stops every voice, empties every slot and closes the output.
 void AudioClose();
 

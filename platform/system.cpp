@@ -257,6 +257,11 @@ bool FailureReported() { return g_failureReported; }
 
 void ClearReportedFailure() { g_failureReported = false; }
 
+const char* SystemErrorText() {
+  const char* e = SDL_GetError();
+  return e ? e : "";
+}
+
 int ExitStatus(int code) { return g_failureReported ? 1 : code; }
 
 namespace {

@@ -62,6 +62,9 @@ WriteResult WriteFileAtomic(const char* path, const uint8_t* data, size_t size);
 // status then says that it failed.
 void ReportFailure(const char* reason);
 bool FailureReported();
+// The system library's text for its last error ("" when none), for such
+// reasons.
+const char* SystemErrorText();
 // The process exit status: 1 after a reported failure, else code.
 int ExitStatus(int code);
 

@@ -55,8 +55,9 @@ int32_t FadeLengthMs(float param) {
   return int32_t(param);
 }
 
-void Fail(const char* text) {
+void Fail(const char* text, const char* reason) {
   plat::ShowMessageBox(text, kFailCaption);
+  plat::ReportFailure(reason);
   // Carried out between frame-loop turns, never under a running task.
   plat::DestroyMainWindow();
 }
@@ -82,17 +83,19 @@ Ogg_music::Ogg_music() noexcept {
         g_testModulePath.empty() ? std::string(kModuleBase) + plat::ModuleSuffix() : g_testModulePath;
     module = plat::OpenModule(path.c_str());
     if (!module) {
-      Fail("Vox_d.dllの読み込みに失敗しました");
+      const std::string reason = "cannot start: the music player module " + path + " could not be loaded.";
+      Fail("Vox_d.dllの読み込みに失敗しました", reason.c_str());
       return;
     }
     createVox = reinterpret_cast<VoxCreateFn>(plat::ModuleSymbol(module, VOX_CREATE_ENTRY));
     if (!createVox) {
-      Fail("oggサウンドドライバ取得に失敗しました");
+      Fail("oggサウンドドライバ取得に失敗しました",
+           "cannot start: the music player module has no entry CreateVox.");
       return;
     }
   }
   vox = createVox();
-  if (!vox) Fail("oggサウンドドライバ生成に失敗しました");
+  if (!vox) Fail("oggサウンドドライバ生成に失敗しました", "cannot start: the music player could not be created.");
 }
 
 void Ogg_music::Release() {
