@@ -5,6 +5,7 @@
 #include "combat/bosses/boss1.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/myshot.h"
+#include "combat/player/player.h"
 #include "core/audio/sound.h"
 
 namespace large_test {
@@ -198,7 +199,8 @@ TEST_F(Boss1Test, PiecesBurstWhenTheBodyIsGoneWithoutBurning) {
 }
 
 TEST_F(Boss1Test, BodyDeathEndsTheFightWithTheMultiplierAndAnItem) {
-  TaskNew<StandInShip>(0.652f, 320.0f, 400.0f);
+  // A real ship: the satellites and the item read it as one.
+  TaskNew<Player>(kPlayerPriority, 320.0f, 400.0f, 4.0f, 8u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
   g_stageFrame = 1000;
   g_bossStartFrame = 800;
   ToActive();
