@@ -10,6 +10,7 @@
 #include "combat/enemies/enemy_common.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/enemies/explosion.h"
+#include "combat/large/multiplier.h"
 #include "combat/player/option.h"
 #include "combat/player/player.h"
 #include "combat/player/score.h"
@@ -19,10 +20,6 @@
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
 #include "core/text/message.h"
-#if __has_include("combat/large/multiplier.h")
-#include "combat/large/multiplier.h"
-#define KV_HAVE_KILL_MULTIPLIER 1
-#endif
 
 namespace {
 
@@ -464,19 +461,6 @@ float ExhaustShift(int32_t dx) {
   return 104.0f;
 }
 
-// The kill-speed multiplier of a boss death, applied to scoreValue with its
-// pop-up. (Stand-in until the large enemies' rule is there: no multiplier.)
-void ApplyBossMultiplier(int32_t& scoreValue, float x, float popupY) {
-#ifdef KV_HAVE_KILL_MULTIPLIER
-  ApplyBossKillMultiplier(scoreValue, x, popupY);
-#else
-  (void)scoreValue;
-  (void)x;
-  (void)popupY;
-  if (g_stagePhase != PHASE_NO_CONTROL) g_stagePhase = PHASE_BOSS_DESTROYED;
-#endif
-}
-
 // Five explosions around (cx, cy): right, below, left, above at r = r(32) + 16
 // drawn anew, then one anywhere within 64 (its y drawn first).
 void ExplosionRing(int32_t kind, float cx, float cy, float scale, float priority) {
@@ -813,7 +797,7 @@ void Enemy::DieBossLike(TaskEx* score) {
   ExplosionRing(EXPLOSION_SMALL, x, y, 1.25f, 0.5f);
   PlaySe(SE_BOMB02, 0, 1);
   TaskNew<EnemyShot>(0.55f, SHOT_FLASH, x, y, 0.0f, 1.0f, 0, 0.0f);
-  ApplyBossMultiplier(scoreValue, x, y + 32.0f);
+  ApplyBossKillMultiplier(scoreValue, x, y + 32.0f);  // the phase, the multiplier and its pop-up
   if (score != nullptr) static_cast<Score*>(score)->AddPoints(static_cast<uint32_t>(scoreValue), 1, x, y);
   DieOrdinary(nullptr);  // its class is 2: no second award
 }
