@@ -1,10 +1,26 @@
 #include "combat/enemies/control_enemy.h"
 
-EnemyFactory DefaultEnemyFactory() { return EnemyFactory{}; }
+#include "combat/enemies/enemy.h"
+
+namespace {
+
+TaskEx* MakeEnemy(float priority, int32_t kind, float x, float y, float angle) {
+  return TaskNew<Enemy>(priority, kind, x, y, angle);
+}
+
+}  // namespace
+
+EnemyFactory DefaultEnemyFactory() {
+  EnemyFactory f;
+  f.enemy = MakeEnemy;
+  return f;
+}
 EnemyFactory g_enemyFactory = DefaultEnemyFactory();
 
 SpawnRoute RouteOf(int32_t, int32_t) { return SpawnRoute{}; }
-TaskEx* SpawnEnemy(float, int32_t, float, float, float) { return nullptr; }
+TaskEx* SpawnEnemy(float priority, int32_t kind, float x, float y, float angle) {
+  return g_enemyFactory.enemy != nullptr ? g_enemyFactory.enemy(priority, kind, x, y, angle) : nullptr;
+}
 TaskEx* SpawnEnemyM(float, int32_t, float, float, int32_t) { return nullptr; }
 TaskEx* SpawnBoss(float, int32_t, float, float, int32_t) { return nullptr; }
 
