@@ -190,6 +190,7 @@ TEST_F(ShotsTest, BulletTouchesPodsAndStopsWhenItsHpRunsOutOnTheShip) {
   ASSERT_NE(s, nullptr);
   s->Update();
   EXPECT_EQ(s->hp, 3.0f);  // ship and pod
+  EXPECT_EQ(pod->hp, 745.0f);
   s->Update();
   EXPECT_EQ(s->hp, 1.0f);
   const float podHp = pod->hp;
@@ -225,14 +226,6 @@ TEST_F(ShotsTest, EffectsNeverTouchAnything) {
 // The ship's own Damage decides what a hit does: 999 is taken by a shield
 // charge, 9999 (kind 7) destroys the ship through it.
 TEST_F(ShotsTest, SeekerKillsThroughTheShieldOrdinaryBulletsDoNot) {
-  {
-    Player* probe = Ship(100, 100);
-    ASSERT_NE(probe, nullptr);
-    probe->Damage(9999.0f);
-    const bool real = probe->state == STATE_PLAYER_DOWN;
-    probe->Delete();
-    if (!real) GTEST_SKIP() << "the ship's Damage is not in yet";
-  }
   struct Case {
     int kind;
     bool down;
@@ -247,7 +240,7 @@ TEST_F(ShotsTest, SeekerKillsThroughTheShieldOrdinaryBulletsDoNot) {
     ASSERT_NE(s, nullptr);
     s->Update();
     EXPECT_EQ(ship->state == STATE_PLAYER_DOWN, c.down) << c.kind;
-    EXPECT_EQ(ship->shieldCount, 0) << c.kind;
+    EXPECT_EQ(ship->shieldCount, c.down ? 1 : 0) << c.kind;
   }
 }
 

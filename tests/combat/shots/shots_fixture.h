@@ -37,7 +37,8 @@ class ShotsTest : public ::testing::Test {
     g_gameMode = MODE_PLAY;
   }
 
-  // A ship at (x, y) with a 4 x 4 half box, in the normal state.
+  // A ship at (x, y) with a 4 x 4 half box, in the normal state, with
+  // shield charges enough to take any number of ordinary bullets.
   Player* Ship(float px, float py) {
     Player* p = TaskNew<Player>(kPlayerPriority, px, py, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
     if (p != nullptr) {
@@ -46,6 +47,7 @@ class ShotsTest : public ::testing::Test {
       p->hitW = 4.0f;
       p->hitH = 4.0f;
       p->state = STATE_NORMAL;
+      p->shieldCount = 100000;
     }
     return p;
   }
@@ -57,6 +59,7 @@ class ShotsTest : public ::testing::Test {
       o->hitW = 6.0f;
       o->hitH = 6.0f;
       o->state = STATE_NORMAL;
+      o->hp = o->maxHp = 1000.0f;
     }
     return o;
   }
