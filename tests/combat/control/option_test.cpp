@@ -91,6 +91,7 @@ TEST_F(OptionTest, FiveBulletsDestroyALevelZeroPodEachWorthPoints) {
   auto* score = TaskNew<Score>(0.995f);
   option* pod = Pod(OPTION_RIGHT);
   ASSERT_TRUE(score && pod);
+  ship->optionRightAlive = 1;
   for (int i = 0; i < 4; ++i) {
     pod->Damage(255.0f);
     Frame();
@@ -105,6 +106,7 @@ TEST_F(OptionTest, FiveBulletsDestroyALevelZeroPodEachWorthPoints) {
   Frame();
   EXPECT_EQ(pod->state, STATE_PLAYER_DOWN);
   EXPECT_EQ(pod->alpha, 64);
+  EXPECT_EQ(ship->optionRightAlive, 0);  // no pod shots, no speed bonus
   EXPECT_EQ(SoundCount(SE_OPT_OFF), 1);
   EXPECT_EQ(CountKind(TASK_DECOR, MYSHOT_FX_OPTION_LOST), 1);
   // A destroyed pod keeps following the ship, faded.
@@ -129,6 +131,7 @@ TEST_F(OptionTest, DestroyedPodIsRestoredAfter5120Updates) {
   EXPECT_LE(n, 5122);
   EXPECT_EQ(pod->hp, 1024.0f);
   EXPECT_EQ(pod->alpha, 255);
+  EXPECT_EQ(ship->optionLeftAlive, 1);
   EXPECT_EQ(Tint(pod), 0 << 8 | 255);
   EXPECT_EQ(SoundCount(SE_OPT_ON), 1);
   EXPECT_EQ(CountKind(TASK_DECOR, MYSHOT_FX_OPTION_BACK), 1);

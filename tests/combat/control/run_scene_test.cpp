@@ -163,3 +163,40 @@ TEST(RunScene, BonusChainAndBoostersDrawFromTheShipSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The formation button moves the pods: front, wide, rear and round again.
+TEST(RunScene, FormationButtonMovesThePods) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  harness::Options options;
+  options.withoutTitle = true;
+  ASSERT_TRUE(game.Start(options));
+  g_stageNo = STAGE_2;
+  g_stagePhase = PHASE_PLAY;
+  ASSERT_NE(TaskNew<MiniDirector>(0.3f), nullptr);
+  ASSERT_NE(TaskNew<Player>(kPlayerPriority, 320.0f, 300.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL), nullptr);
+  if (TaskCount(TASK_OPTION) == 0) {
+    ASSERT_NE(TaskNew<option>(kOptionPriority, OPTION_RIGHT, 352.0f, 332.0f, 0), nullptr);
+    ASSERT_NE(TaskNew<option>(kOptionPriority, OPTION_LEFT, 288.0f, 332.0f, 0), nullptr);
+  }
+  auto offset = [] {
+    const auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
+    const auto* right = static_cast<const option*>(TaskFindKind(TASK_OPTION, OPTION_RIGHT));
+    return std::pair<float, float>{right->x - ship->x, right->y - ship->y};
+  };
+  ASSERT_TRUE(game.Turns(5));
+  EXPECT_EQ(offset(), (std::pair<float, float>{12.0f, -24.0f}));
+  const std::pair<float, float> next[] = {{32.0f, -16.0f}, {12.0f, 32.0f}, {12.0f, -24.0f}};
+  for (const auto& want : next) {
+    game.HoldKeys({harness::kDikC});
+    ASSERT_TRUE(game.Turns(2));
+    game.ReleaseKeys();
+    ASSERT_TRUE(game.Turns(5));
+    EXPECT_EQ(offset(), want);
+  }
+  game.Stop();
+}
+
+}  // namespace
