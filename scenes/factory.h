@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "scenes/front/title.h"  // the title's phases (TITLE_LOGO ...)
+
 enum SceneId : int32_t {
   SCENE_TITLE = 0,
   SCENE_STAGE1 = 1,
@@ -24,11 +26,6 @@ enum SceneId : int32_t {
   SCENE_GAME_OVER = 200,
 };
 
-// The title's constructor modes.
-enum TitleMode : int32_t {
-  TITLE_LOGO = 19,
-  TITLE_ANIMATION = 22,
-};
 
 // Creates the scene's task with its constructor argument: the title (arg:
 // its TitleMode) at 0.5, a stage or ending director (arg: its StageMode) at

@@ -70,5 +70,6 @@ class MyShot : public TaskEx {
   void MoveEffect();
   bool FollowPod();
   void EraseBullets();
-  void RemoveOffScreen();
+  // Deleted once the sprite is past the screen by m (mt above the top).
+  void RemoveOffScreen(float m, float mt);
 };
