@@ -152,7 +152,9 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
     g_hardCleared = c.hardCleared;
     for (int32_t t : kTypes) ASSERT_NE(TaskNew<Sentinel>(0.5f, t), nullptr);
     ASSERT_NE(TaskNew<FadeInOut>(kFadePriority, FADE_BLACK), nullptr);
-    auto* d = TaskNew<Director>(kScenePriority, c.scene, SceneSetup{});
+    SceneSetup setup;
+    setup.placeShip = 0;  // the stand-in ship is no Player
+    auto* d = TaskNew<Director>(kScenePriority, c.scene, setup);
     ASSERT_NE(d, nullptr);
     SetFadeState(FADE_BLACK);  // the screen is black already
     g_stagePhase = PHASE_FADE_OUT;

@@ -113,7 +113,9 @@ class MessageWindowTest : public ::testing::Test {
     g_gameMode = MODE_PLAY;
     plat::ClearRecordedSounds();
     plat::ClearRecordedMessageBoxes();
-    path_ = ::testing::TempDir() + "kv_message_test.kmsg";
+    // One file per test: ctest runs the tests of this program side by side.
+    path_ = ::testing::TempDir() + "kv_message_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".kmsg";
   }
   void TearDown() override {
     std::remove(path_.c_str());
