@@ -1,4 +1,5 @@
-// The stage-1 boss fought in the running program: the ship, holding fire,
+// The stage-1 boss fought in the running program: the spawner brings it on
+// the stage's boss request; the ship, holding fire,
 // follows a target (left piece, right piece, then the body) until the whole
 // boss is shot down; every part drops its item and the fight ends in the
 // destroyed phase. Screenshots of the fight and of the end:
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "combat/bosses/boss1.h"
+#include "combat/enemies/control_enemy.h"
 #include "combat/large/enemy_m.h"
 #include "combat/player/player.h"
 #include "combat/player/score.h"
@@ -57,7 +59,7 @@ TEST(Boss1Fight, TheShipShootsTheWholeBossDownAndItsPartsDropItems) {
   g_gameMode = MODE_PLAY;
   g_stageNo = STAGE_1;
   g_difficulty = DIFF_NORMAL;
-  g_stagePhase = PHASE_BOSS;
+  g_stagePhase = PHASE_BOSS_REQUEST;
   g_stageFrame = 5000;
   g_bossStartFrame = 5000;
   LoadTexture("DATA/KDAT/a-boss1.kdat", 256, 256, TEX_BOSS);
@@ -65,8 +67,13 @@ TEST(Boss1Fight, TheShipShootsTheWholeBossDownAndItsPartsDropItems) {
   TaskNew<Score>(0.995f);
   Player* ship = TaskNew<Player>(kPlayerPriority, 320.0f, 400.0f, 4.0f, 8u, PLAYER_START_SCENE, 2, SHIP_NORMAL);
   ASSERT_NE(ship, nullptr);
-  CreateStage1Boss();
+  TaskNew<ControlEnemy>(kControlEnemyPriority, 1);
   game.HoldKeys({harness::kDikX});
+  ASSERT_TRUE(game.Turns(1));
+  ASSERT_EQ(g_stagePhase, PHASE_BOSS);
+  ASSERT_NE(Part(KIND_BOSS1), nullptr);
+  ASSERT_NE(Part(KIND_BOSS1_LEFT), nullptr);
+  ASSERT_NE(Part(KIND_BOSS1_RIGHT), nullptr);
 
   int items = 0;
   int turns = 0;
