@@ -54,7 +54,8 @@ class LargeEnemy : public TaskEx {
   // The burning step: while hp < maxHp / divisor, four frames in fifteen
   // make a small explosion (sound 1) and drain `drain` hit points (only while
   // hp > 0 unless drainAtAnyHp); state becomes STATE_BURNING. Returns whether
-  // the enemy burns this frame.
+  // the enemy burns this frame. Not run on the frame the death ran: a dead
+  // enemy (hp <= 0) counts as burning and would undo what its death set.
   bool BurnStep(int32_t divisor, float drain, bool drainAtAnyHp);
 
   // Death pieces, in the order the death runs them.

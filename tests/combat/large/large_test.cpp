@@ -2,6 +2,7 @@
 // leader lookup and orphans, the rings, priorities, the plain kind, drawing.
 #include "combat/enemies/enemy_shot.h"
 #include "combat/large/kinds.h"
+#include "combat/player/player.h"
 #include "core/graphics/texture.h"
 #include "large_fixture.h"
 
@@ -51,6 +52,32 @@ TEST_F(EnemyMTest, ContactIsSwitchedOffByClassStateTypeAndShipState) {
     e->CollidePlayer();
     EXPECT_EQ(g_hitTestCount, r.tests);
   }
+}
+
+TEST_F(EnemyMTest, BodyContactDownsAnOverlappingShipButNotOneEdgeToEdge) {
+  struct Row {
+    float shipX;
+    bool downed;
+  };
+  // Enemy box 16 a side at x 320; the ship's box is its own.
+  const Row rows[] = {{330.0f, true}, {600.0f, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.shipX);
+    Reset();
+    auto* ship = TaskNew<Player>(kPlayerPriority, r.shipX, 100.0f, 4.0f, 8u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
+    ship->hp = ship->maxHp;
+    EnemyM* e = Make(105, 320.0f, 100.0f);
+    e->CollidePlayer();
+    EXPECT_EQ(ship->state == STATE_PLAYER_DOWN, r.downed);
+    EXPECT_EQ(e->hp, 2.0f);  // the enemy takes nothing
+  }
+  // Edge to edge: the boxes meet at x 336 + the ship's half width.
+  Reset();
+  auto* ship = TaskNew<Player>(kPlayerPriority, 0.0f, 100.0f, 4.0f, 8u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
+  ship->x = 320.0f + 16.0f + ship->hitW;
+  ship->hp = ship->maxHp;
+  Make(105, 320.0f, 100.0f)->CollidePlayer();
+  EXPECT_NE(ship->state, STATE_PLAYER_DOWN);
 }
 
 TEST_F(EnemyMTest, ShieldKindsEraseTouchingBullets) {
