@@ -154,14 +154,15 @@ const ScheduleRow* ScheduleAt(const ScheduleRow (&rows)[N], int32_t counter) {
 // The orphan rule of a part whose leader is gone, with its parameters:
 // `fuse` updates counted on counter2 (0: at once), drifting down with
 // g_scrollSpeed meanwhile when `drift`; then the sound (-1: none) and one
-// small explosion of explosionScale (0: none) at (x, y), and the part is
-// deleted.
+// small explosion of explosionScale (0: none) at (x, y) (with `burst` four
+// more at (x +- 32, y +- 32)), and the part is deleted.
 struct OrphanRule {
   int32_t fuse = 0;
   bool drift = false;
   int32_t sound = -1;
   float explosionScale = 0.0f;
   float explosionPriority = 0.651f;
+  bool burst = false;
 };
 // Runs one update of the rule; true when the part was deleted in it.
 bool RunOrphanRule(LargeEnemy& part, const OrphanRule& rule);

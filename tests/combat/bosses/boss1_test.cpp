@@ -189,6 +189,28 @@ TEST_F(Boss1Test, BurningBodyStandsStillAndHoldsFire) {
   EXPECT_EQ(body->counter2, clock);
 }
 
+TEST_F(Boss1Test, LeftAloneForSixThousandFramesTheBossBurnsOutAndTheFightEnds) {
+  g_stageFrame = 0;
+  g_bossStartFrame = 0;
+  ToActive();
+  EnemyM* body = Find(KIND_BOSS1);
+  g_stageFrame = 6000;
+  Frame();
+  EXPECT_EQ(body->hp, 384.0f);
+  g_stageFrame = 6001;
+  Frame();
+  EXPECT_EQ(body->hp, 1.0f);
+  int frames = 0;
+  while (Find(KIND_BOSS1) != nullptr && frames < 300) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_LT(frames, 300);  // burns (the pieces burst), drains to 0, dies
+  EXPECT_EQ(Find(KIND_BOSS1_LEFT), nullptr);
+  EXPECT_EQ(g_stagePhase, PHASE_BOSS_DESTROYED);
+  EXPECT_EQ(g_bossStartFrame, 36 - 60);  // a slow kill: stored as it is, nothing multiplied
+}
+
 TEST_F(Boss1Test, PiecesBurstWhenTheBodyIsGoneWithoutBurning) {
   Frames(50);
   Find(KIND_BOSS1)->Delete();
