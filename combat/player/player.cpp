@@ -7,6 +7,8 @@
 
 #include "combat/enemies/explosion.h"
 #include "combat/player/myshot.h"
+#include "combat/player/option.h"
+#include "combat/player/score.h"
 #include "combat/player/weapons.h"
 #include "core/audio/sound.h"
 #include "core/graphics/draw.h"
@@ -172,15 +174,15 @@ Player::Player(float px, float py, float sp, uint32_t maxEnergy, int32_t mode, i
   if (mode != PLAYER_START_RESPAWN) {
     optionRightAlive = 1;
     optionLeftAlive = 1;
-    ship_links::CreatePod(kOptionRightKind, x + 32.0f, y + 32.0f);
-    ship_links::CreatePod(kOptionLeftKind, x - 32.0f, y + 32.0f);
+    ship_links::CreatePod(OPTION_RIGHT, x + 32.0f, y + 32.0f);
+    ship_links::CreatePod(OPTION_LEFT, x - 32.0f, y + 32.0f);
   } else {
     // Re-link the pods that survived the lost ship.
     const uint32_t n = TaskCount(TASK_OPTION);
     for (uint32_t i = 0; i < n; ++i) {
       auto* pod = TaskFind<TaskEx>(TASK_OPTION, static_cast<int32_t>(i));
-      if (pod == nullptr || (pod->kind != kOptionRightKind && pod->kind != kOptionLeftKind)) continue;
-      int32_t& alive = pod->kind == kOptionRightKind ? optionRightAlive : optionLeftAlive;
+      if (pod == nullptr || (pod->kind != OPTION_RIGHT && pod->kind != OPTION_LEFT)) continue;
+      int32_t& alive = pod->kind == OPTION_RIGHT ? optionRightAlive : optionLeftAlive;
       if (pod->hp >= pod->maxHp) {
         alive = 1;
       } else if (pod->state != STATE_PLAYER_DOWN) {
@@ -373,7 +375,7 @@ void Player::RecordHistory() {
 }
 
 void Player::Damage(float amount) {
-  ship_links::CountStat(ship_links::kStatHit);
+  ship_links::CountStat(STAT_HIT);
   if (shieldCount > 0 && amount == kDamageBullet) {
     --shieldCount;
     PlaySe(SE_KINKIN, 0, 1);
@@ -464,13 +466,13 @@ float Player::HistoryY(int32_t i) const { return historyY[i & (kPlayerHistory - 
 int32_t Player::HistoryIndex() const { return counter2; }
 
 void Player::OptionLost(int32_t optionKind) {
-  if (optionKind == kOptionRightKind) optionRightAlive = 0;
-  if (optionKind == kOptionLeftKind) optionLeftAlive = 0;
+  if (optionKind == OPTION_RIGHT) optionRightAlive = 0;
+  if (optionKind == OPTION_LEFT) optionLeftAlive = 0;
 }
 
 void Player::OptionRestored(int32_t optionKind) {
-  if (optionKind == kOptionRightKind) optionRightAlive = 1;
-  if (optionKind == kOptionLeftKind) optionLeftAlive = 1;
+  if (optionKind == OPTION_RIGHT) optionRightAlive = 1;
+  if (optionKind == OPTION_LEFT) optionLeftAlive = 1;
 }
 
 int32_t Player::GetFormation() const { return formation; }
