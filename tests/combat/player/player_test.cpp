@@ -59,7 +59,7 @@ TEST_F(ShipTest, EdgeLimitsAndSidePushMoveTheShipInTheFrameItIsDrawn) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "stage " << r.stage << " at " << r.x << "," << r.y);
-    TaskSystemInit();
+    Reset();
     g_stageNo = r.stage;
     g_scrollX = r.scrollX;
     Player* p = Ship(r.x, r.y);
@@ -94,7 +94,7 @@ TEST_F(ShipTest, BankLadderOfSteering) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.frames << " frames");
-    TaskSystemInit();
+    Reset();
     Player* p = Ship();
     Hold(r.keys);
     Frames(r.frames);
@@ -186,7 +186,7 @@ TEST_F(ShipTest, HistoryRingKeepsItsIndexAndNeverReadsOutside) {
 TEST_F(ShipTest, FrozenPhasesStopEverythingButTheInput) {
   for (int32_t phase : {PHASE_IDLE, PHASE_NO_CONTROL, PHASE_EASY_END}) {
     SCOPED_TRACE(phase);
-    TaskSystemInit();
+    Reset();
     g_stagePhase = phase;
     g_stageFrame = 2;  // a regenerating frame
     Player* p = Ship();
@@ -214,7 +214,7 @@ TEST_F(ShipTest, RegenerationByButtonsAndFrameParity) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "frame " << r.frame);
-    TaskSystemInit();
+    Reset();
     g_stageFrame = r.frame;
     Player* p = Ship();
     p->hp = 30.0f;  // too little to arm a burst
@@ -248,7 +248,7 @@ TEST_F(ShipTest, ShieldTakesBulletsNeverHeavyHits) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "shield " << r.shield);
-    TaskSystemInit();
+    Reset();
     plat::ClearRecordedSounds();
     Player* p = Ship();
     p->shieldCount = r.shield;
@@ -315,7 +315,7 @@ TEST_F(ShipTest, ConstructionByModeVariantAndScene) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "mode " << r.mode << " stage " << r.stage);
-    TaskSystemInit();
+    Reset();
     g_stageNo = r.stage;
     g_stageFrame = r.frame;
     auto* p = TaskNew<Player>(kPlayerPriority, 320.0f, 300.0f, 4.0f, 255u, r.mode, r.level, r.variant);
@@ -398,7 +398,7 @@ TEST_F(ShipTest, ShadowByModeAndScale) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.mode);
-    TaskSystemInit();
+    Reset();
     Player* p = Ship(100.0f, 200.0f);
     p->shadowScale = r.scaleBefore;
     p->SetShadowMode(r.mode);

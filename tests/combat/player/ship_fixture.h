@@ -53,10 +53,20 @@ class StandInBullet : public TaskEx {
   void Draw(SpriteBatch*) override {}
 };
 
+// The scene underneath everything, as a stage's own task would be: it keeps
+// the shots from being the head of the list (a head that deletes itself
+// ends the update pass of its frame).
+class Backdrop : public TaskEx {
+ public:
+  Backdrop() noexcept { type = TASK_BACKGROUND; }
+  void Update() override {}
+  void Draw(SpriteBatch*) override {}
+};
+
 class ShipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TaskSystemInit();
+    Reset();
     plat::ClearInputInjection();
     ReleaseAll();
     g_input = &input;
@@ -79,6 +89,12 @@ class ShipTest : public ::testing::Test {
     g_stagePhase = PHASE_PLAY;
     g_stageFrame = 0;
     g_scrollX = 0.0f;
+  }
+
+  // A fresh task system with the backdrop at its head.
+  static void Reset() {
+    TaskSystemInit();
+    TaskNew<Backdrop>(0.0f);
   }
 
   // A ship in normal state with full energy and no pods.
@@ -116,6 +132,8 @@ class ShipTest : public ::testing::Test {
   }
   std::vector<plat::RecordingSpriteBatch::Call> Draws() const { return recorder.Draws(); }
 
+
+ public:
   static std::vector<MyShot*> Shots(int32_t type = TASK_MYSHOT) {
     std::vector<MyShot*> out;
     for (int32_t i = 0; auto* s = TaskFind<MyShot>(type, i); ++i) out.push_back(s);
@@ -135,6 +153,8 @@ class ShipTest : public ::testing::Test {
     return out;
   }
 
+
+ protected:
   Input input;
   plat::RecordingSpriteBatch recorder{nullptr};
 };
