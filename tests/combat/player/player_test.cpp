@@ -466,3 +466,129 @@ TEST_F(ShipTest, SmallOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+using shiptest::ShipTest;
+using K = plat::KeyCode;
+using EscapeTest = ShipTest;
+
+TEST_F(EscapeTest, FinalEscapeBurnsDashesDriftsAndEnds) {
+  g_stageNo = STAGE_ENDING1;
+  g_stageFrame = 2800;
+  Player* p = Ship(320.0f, 200.0f);
+  EXPECT_EQ(p->shadowMode, SHADOW_SCALED);
+  EXPECT_FLOAT_EQ(p->shadowScale, 0.75f);
+  Frame();
+  EXPECT_EQ(TaskCount(TASK_EXPLOSION), 0u);
+  EXPECT_EQ(p->state, STATE_NORMAL);
+
+  // From 2801 one small explosion a frame about the ship; the scale is drawn
+  // first, then y, then x.
+  g_stageFrame = 2801;
+  std::srand(4);
+  const float s = static_cast<float>(std::rand() % 10) / 20.0f + 0.2f;
+  const float ey = 200.0f + 16.0f - static_cast<float>(std::rand() % 12);
+  const float ex = 320.0f - 16.0f + static_cast<float>(std::rand() % 32);
+  std::srand(4);
+  Frame();
+  auto* e = TaskFind<Explosion>(TASK_EXPLOSION, 0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_FLOAT_EQ(e->scaleX, s);
+  EXPECT_FLOAT_EQ(e->scaleY, s);
+  EXPECT_FLOAT_EQ(e->x, ex);
+  EXPECT_FLOAT_EQ(e->y, ey);
+  EXPECT_EQ(p->state, STATE_PLAYER_ESCAPE);
+  EXPECT_FLOAT_EQ(p->speed, 2.0f);
+
+  // After 3100 steering has no effect: the ship sinks one pixel a frame.
+  Hold({K::KEY_LEFT, K::KEY_UP});
+  g_stageFrame = 3101;
+  const float x = p->x;
+  const float y = p->y;
+  Frame();
+  EXPECT_FLOAT_EQ(p->x, x);
+  EXPECT_FLOAT_EQ(p->y, y + 1.0f);
+  EXPECT_EQ(p->shipVariant, SHIP_ESCAPE);
+  EXPECT_EQ(p->direction, 8);
+  bool escapeSprite = false;
+  for (const auto& d : Draws()) escapeSprite = escapeSprite || (d.src.left == 128 && d.src.top == 160);
+  EXPECT_TRUE(escapeSprite);
+
+  plat::ClearRecordedSounds();
+  g_stageFrame = 3110;
+  Frame();
+  EXPECT_EQ(Sounds().front(), SE_MK_DASH);
+
+  // 3145: the ship's end, with the white flash.
+  g_stageFrame = 3145;
+  p->shieldCount = 3;  // no shield holds it
+  Frame();
+  EXPECT_EQ(p->state, STATE_PLAYER_DOWN);
+  EXPECT_EQ(TaskCount(TASK_ENEMYSHOT), 1u);
+  EXPECT_EQ(TaskFind<TaskEx>(TASK_ENEMYSHOT, 0)->kind, 999);
+}
+
+TEST_F(EscapeTest, FlameStretchesLateInTheEscape) {
+  struct Row {
+    uint32_t frame;
+    float k, d;
+  };
+  const Row rows[] = {{1000, 0, 0}, {1001, 2.0f, 23.0f}, {1800, 2.0f, 23.0f}, {1801, 3.0f, 20.0f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.frame);
+    Reset();
+    g_stageNo = STAGE_ENDING1;
+    g_stageFrame = r.frame;
+    Player* p = Ship(300.0f, 200.0f);
+    p->SetShadowMode(SHADOW_NONE);
+    DrawOnly();
+    const plat::RecordingSpriteBatch::Call* flame = nullptr;
+    for (const auto& d : Draws())
+      if (d.src.top == 32 && d.src.bottom == 64) flame = &d;
+    ASSERT_NE(flame, nullptr);
+    EXPECT_EQ(flame->argb, 0x80FFFFFFu);
+    const Vec2 at = shiptest::ScreenCentre(*flame);
+    EXPECT_NEAR(at.x, 300.0f, 1e-3);
+    EXPECT_NEAR(at.y, r.k == 0 ? 231.0f : 200.0f + r.k * r.d, 1e-3);
+    EXPECT_NEAR(flame->transform._22, r.k == 0 ? 1.0f : r.k, 1e-6);
+  }
+  // No flame while the scene idles.
+  Reset();
+  g_stagePhase = PHASE_IDLE;
+  Ship();
+  DrawOnly();
+  for (const auto& d : Draws()) EXPECT_FALSE(d.src.top == 32 && d.src.bottom == 64);
+}
+
+TEST_F(EscapeTest, StageEffectsLeavePuffsAndTrails) {
+  struct Row {
+    int32_t stage;
+    uint32_t frame;
+    int32_t kind;
+    int count;
+  };
+  const Row rows[] = {
+      {STAGE_2, 3, MYSHOT_FX_EXHAUST, 2}, {STAGE_2, 4, MYSHOT_FX_EXHAUST, 0},
+      {STAGE_3, 6, MYSHOT_FX_TRAIL, 2},   {STAGE_1, 3, MYSHOT_FX_TRAIL, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "stage " << r.stage << " frame " << r.frame);
+    Reset();
+    g_stageNo = r.stage;
+    g_stageFrame = r.frame;
+    g_scrollSpeed = 1.0f;
+    Ship(300.0f, 200.0f);
+    Frame();
+    int n = 0;
+    for (MyShot* s : ShipTest::Shots(TASK_DECOR)) {
+      if (s->kind != r.kind) continue;
+      ++n;
+      EXPECT_EQ(std::fabs(s->x - 300.0f), 10.0f);
+    }
+    EXPECT_EQ(n, r.count);
+    g_scrollSpeed = 0.0f;
+  }
+}
+
+}  // namespace
