@@ -65,7 +65,25 @@ class EnemyShot : public TaskEx {
   float velY = 0.0f;  // pixels per frame (kinds 888 and 992: a drift value)
   float scale = 1.0f;
   int32_t textureSlot = 0;  // TexSlot drawn from
+
+ private:
+  // The kind's motion; false when the shot deleted itself and the update
+  // ends at once.
+  bool Move();
+  void MoveStraight();
+  // Turns the velocity towards the ship while the timer runs (kinds 2, 7,
+  // 11); heading also turns the draw angle (kinds 7, 11).
+  void Home(const TaskInfo* ship, bool heading);
+  // The 4-cell animation: one step every 7 updates.
+  void Animate();
 };
+
+// The drop shadow's offset in scenes 2 and 3, by the shot's draw angle.
+struct ShadowOffset {
+  float dx;
+  float dy;
+};
+ShadowOffset EnemyShotShadowOffset(float drawAngle);
 
 // Sizes of the play field's removal margins (see EnemyShot::Update).
 struct EnemyShotMargins {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/tasks/task.h"
+#include "platform/sprite.h"
 
 // The five stage statistics, in this order.
 struct StageStats {
@@ -66,6 +67,14 @@ class Score : public TaskEx {
  private:
   void PayComboBonus(int32_t chain);
 };
+
+// The source rectangle of character c on the font sheet (slot 10).
+Rect FontGlyph(char c);
+// Draws the decimal digits of value from the units leftwards, digit i at
+// (unitsX - step * i, y): at least minDigits (leading zeros), further digits
+// while value / 10^i is not 0, at most maxDigits. Returns the count drawn.
+int32_t DrawDigits(SpriteBatch* sprite, uint32_t value, float unitsX, float y, float step, int32_t minDigits,
+                   int32_t maxDigits, uint32_t argb);
 
 // The bonus of a chain of n kills (0 below 6), halved on stage 5.
 uint32_t ComboBonus(int32_t n, int32_t stageNo);

@@ -18,6 +18,7 @@
 #include "main/game.h"
 #include "platform/headless.h"
 #include "platform/sprite.h"
+#include "platform/system.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -307,6 +308,33 @@ TEST_F(FrameLoop, SecondCopyIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(game.Folder() + "/Sdata.dat"));
 }
 
+// The program ends at the next turn after a load error or on a failed
+// render, and its exit status says it failed; a quit ends it with 0.
+TEST_F(FrameLoop, LoadErrorsAndDeviceFailuresEndWithAFailingStatus) {
+  const struct {
+    const char* what;
+    int32_t mode;
+    plat::DeviceResult present;
+    int status;
+  } cases[] = {
+      {"load error", MODE_LOAD_ERROR, plat::DeviceResult::Ok, 1},
+      {"render error", MODE_PLAY, plat::DeviceResult::Error, 1},
+      {"quit", MODE_QUIT, plat::DeviceResult::Ok, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithProbe();
+    game.Turns(2);
+    plat::ScriptPresentResults({c.present});
+    g_gameMode = c.mode;
+    game.Turns(3);
+    EXPECT_FALSE(game.Running());
+    EXPECT_EQ(plat::FailureReported(), c.status != 0);
+    EXPECT_EQ(game.Stop(), c.status);
+    plat::ClearScriptedResults();
+  }
+}
+
 TEST_F(FrameLoop, StartUpGivesTheStartValues) {
   StartWithProbe();
   EXPECT_EQ(g_gameMode, MODE_PLAY);
@@ -330,7 +358,8 @@ TEST(GameStart, TitleDrawsFromTheStartupSheets) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Game game;
   ASSERT_TRUE(game.Start());
-  game.HoldKeys({harness::kDikRight});
+  game.Turns(2);
+  game.HoldKeys({harness::kDikX});  // straight to the menu
   bool slots[18] = {};
   for (int turn = 0; turn < 300; ++turn) {
     game.Turns(1);
@@ -340,7 +369,7 @@ TEST(GameStart, TitleDrawsFromTheStartupSheets) {
     }
   }
   EXPECT_TRUE(game.Boxes().empty()) << (game.Boxes().empty() ? "" : game.Boxes()[0].text);
-  for (int slot : {0, 2, 4, 10, 12}) EXPECT_TRUE(slots[slot]) << "slot " << slot;
+  for (int slot : {5, 12, 16}) EXPECT_TRUE(slots[slot]) << "slot " << slot;
   EXPECT_FALSE(game.Texts().empty());
   EXPECT_EQ(game.CountTasks(TASK_MUSIC), 1);
   const char* shot = std::getenv("KV_TITLE_SHOT");
@@ -365,6 +394,9 @@ TEST(GameStart, PauseMenuPausesAndReturns) {
   harness::Game game;
   ASSERT_TRUE(game.Start());
   game.Turns(30);
+  // The pause button is read while a stage is in play (on the title's own
+  // phase the frame loop does not poll).
+  g_stagePhase = PHASE_PLAY;
   game.HoldKeys({harness::kDikA});
   game.Turns(2);
   ASSERT_EQ(g_gameMode, MODE_PAUSED);
@@ -408,7 +440,7 @@ TEST(GameStart, MissingMusicModuleEndsTheProgramCleanly) {
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes[0].text, "Vox_d.dllの読み込みに失敗しました");
   EXPECT_EQ(boxes[0].caption, "起動できません");
-  EXPECT_EQ(game.Stop(), 0);
+  EXPECT_EQ(game.Stop(), 1) << "the game could not start: the exit status says so";
 }
 
 }  // namespace
