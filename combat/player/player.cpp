@@ -11,6 +11,7 @@
 #include "combat/player/score.h"
 #include "combat/player/weapons.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/player.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/input/input.h"
@@ -114,10 +115,11 @@ constexpr uint32_t kEscapeFlameLong = 1800;
 constexpr uint32_t kShieldCyan = 0x00FFFFu;
 constexpr uint32_t kShieldRed = 0xFF0000u;
 
+namespace look = sheets::player1;
+
 Rect ShipRect(int32_t variant, int32_t cell) {
-  if (variant == SHIP_ESCAPE) return Rect{128, 160, 160, 192};
-  const int32_t top = variant == SHIP_EASY ? 0 : 128;
-  return Rect{32 * cell, top, 32 * cell + 32, top + 32};
+  if (variant == SHIP_ESCAPE) return RegionRect(look::kEscapeShipVariant99, 0);
+  return RegionRect(variant == SHIP_EASY ? look::kEasyShipBankCells : look::kNormalShipBankCells, cell);
 }
 
 }  // namespace
@@ -505,7 +507,7 @@ void Player::DrawShadow(SpriteBatch* sprite) {
 
 void Player::DrawFlame(SpriteBatch* sprite) const {
   const int32_t f = static_cast<int32_t>(g_stageFrame % 5u);
-  const Rect src{32 * f, 32, 32 * f + 32, 64};
+  const Rect src = RegionRect(look::kExhaustFlames, f);
   const uint32_t colour = 0x80FFFFFFu;
   if (g_stageNo == STAGE_ENDING1 && g_stageFrame > kEscapeFlameFrom) {
     const bool longer = g_stageFrame > kEscapeFlameLong;
@@ -520,6 +522,6 @@ void Player::DrawFlame(SpriteBatch* sprite) const {
 void Player::DrawShield(SpriteBatch* sprite) const {
   if (shieldCount == 0) return;
   const auto a = static_cast<uint8_t>((shieldPulse + 32) & 0xFF);
-  DrawSprite(sprite, TEX_PLAYER, Rect{160, 32, 192, 72}, 16.0f, 16.0f, x, y - 4.0f,
+  DrawSprite(sprite, TEX_PLAYER, RegionRect(look::kShieldRing, 0), 16.0f, 16.0f, x, y - 4.0f,
              Argb(a, shieldCount >= 2 ? kShieldCyan : kShieldRed));
 }

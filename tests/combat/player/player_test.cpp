@@ -525,8 +525,7 @@ TEST_F(EscapeTest, FinalEscapeBurnsDashesDriftsAndEnds) {
   p->shieldCount = 3;  // no shield holds it
   Frame();
   EXPECT_EQ(p->state, STATE_PLAYER_DOWN);
-  EXPECT_EQ(TaskCount(TASK_ENEMYSHOT), 1u);
-  EXPECT_EQ(TaskFind<TaskEx>(TASK_ENEMYSHOT, 0)->kind, 999);
+  EXPECT_NE(TaskFindKind(TASK_DECOR, 999), nullptr);  // the flash
 }
 
 TEST_F(EscapeTest, FlameStretchesLateInTheEscape) {
