@@ -16,6 +16,7 @@
 #include "combat/player/player.h"
 #include "core/audio/sound.h"
 #include "core/graphics/draw.h"
+#include "core/data/sheets/player.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
 #include "tests/harness/harness.h"
@@ -204,6 +205,77 @@ TEST(ShipScene, FliesBanksFiresEveryWeaponPicksUpItemsAndExplodes) {
   bool boom = false;
   for (const auto& [turn, slot] : game.SoundsSinceStart()) boom = boom || slot == SE_BOMB06;
   EXPECT_TRUE(boom);
+  game.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture the ship, its shots and the items show, at the size the game
+// draws them, in rows: the two ships' seven bank cells with their flames,
+// the items, the shots, muzzle flash, hit spark, laser segment, the missile
+// frames and the shield ring at its faintest and brightest.
+//
+//   KV_PLAYER_SHEET=/tmp/ship_pictures.png ./build/tests/test_combat_player --gtest_filter='ShipScene.Pictures*'
+TEST(ShipScene, PicturesAtTheSizeTheGameDrawsThem) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  harness::Options options;
+  options.withoutTitle = true;
+  ASSERT_TRUE(game.Start(options));
+  g_stageNo = STAGE_1;
+  g_stagePhase = PHASE_NO_CONTROL;  // the ships stand still with the cells given
+  g_stageFrame = 2;
+  ASSERT_NE(TaskNew<Clock>(0.3f), nullptr);
+  for (int32_t variant : {SHIP_EASY, SHIP_NORMAL}) {
+    for (int32_t c = 0; c < 7; ++c) {
+      auto* p = TaskNew<Player>(kPlayerPriority, 80.0f + 80.0f * c, variant == SHIP_EASY ? 50.0f : 130.0f, 4.0f,
+                                255u, PLAYER_START_ENTRY, 0, variant);
+      ASSERT_NE(p, nullptr);
+      p->cell = c;
+    }
+  }
+  while (Task* pod = TaskFind(TASK_OPTION, 0)) pod->Delete();
+  auto* faint = TaskNew<Player>(kPlayerPriority, 520.0f, 420.0f, 4.0f, 255u, PLAYER_START_ENTRY, 0, SHIP_NORMAL);
+  faint->shieldCount = 3;
+  faint->shieldPulse = -1;
+  auto* bright = TaskNew<Player>(kPlayerPriority, 600.0f, 420.0f, 4.0f, 255u, PLAYER_START_ENTRY, 0, SHIP_NORMAL);
+  bright->shieldCount = 1;
+  bright->shieldPulse = 49;
+  while (Task* pod = TaskFind(TASK_OPTION, 0)) pod->Delete();
+
+  auto* weapon = TaskNew<Item>(kItemPriority, 80.0f, 220.0f, 0.0f);
+  auto* shield = TaskNew<Item>(kItemPriority, 140.0f, 220.0f, 0.0f);
+  weapon->vx = weapon->vy = shield->vx = shield->vy = 0.0f;
+  shield->cell = ITEM_SHIELD;
+
+  auto* shot = TaskNew<MyShot>(kMyShotPriority, MYSHOT_NORMAL, 220.0f, 220.0f, 0.0f, 0, 90.0f * kDegree);
+  auto* spent = TaskNew<MyShot>(kMyShotPriority, MYSHOT_NORMAL, 280.0f, 240.0f, 0.0f, 0, 90.0f * kDegree);
+  spent->state = MYSHOT_STATE_SPENT;
+  spent->direction = 40;
+  for (int f = 0; f < 4; ++f) {
+    auto* m = TaskNew<MyShot>(kMyShotPriority, MYSHOT_MISSILE, 340.0f + 40.0f * f, 220.0f, 0.0f, 0, 270.0f * kDegree);
+    const Rect cell = RegionRect(sheets::myshot1::kMissileFrames, f);
+    m->srcRect[0] = static_cast<float>(cell.left);
+    m->srcRect[2] = static_cast<float>(cell.right);
+  }
+  // A laser segment rides beside the first ship.
+  TaskNew<MyShot>(kMyShotPriority, MYSHOT_LASER_RIGHT, 94.0f, 50.0f, 0.0f, 0, 270.0f * kDegree);
+  for (int32_t k : {MYSHOT_FX_EXHAUST, MYSHOT_FX_SMOKE, MYSHOT_FX_TRAIL, MYSHOT_FX_OPTION_LOST})
+    TaskNew<MyShot>(0.41f, k, 80.0f + 60.0f * (k - MYSHOT_FX_EXHAUST), 320.0f, 0.0f, 0, 0.0f);
+
+  ASSERT_TRUE(game.Turns(1));
+  const auto sprites = game.Sprites();
+  EXPECT_EQ(CountDraws(sprites, TEX_MYSHOT, RegionRect(sheets::myshot1::kMuzzleFlash, 0)), 1);
+  EXPECT_EQ(CountDraws(sprites, TEX_MYSHOT, RegionRect(sheets::myshot1::kHitSpark, 0)), 1);
+  EXPECT_EQ(CountDraws(sprites, TEX_PLAYER, RegionRect(sheets::player1::kShieldRing, 0)), 2);
+  for (int32_t c = 0; c < 7; ++c) {
+    EXPECT_EQ(CountDraws(sprites, TEX_PLAYER, RegionRect(sheets::player1::kEasyShipBankCells, c)), 1);
+    EXPECT_EQ(CountDraws(sprites, TEX_PLAYER, RegionRect(sheets::player1::kNormalShipBankCells, c)), c == 3 ? 3 : 1);
+  }
+  const char* path = std::getenv("KV_PLAYER_SHEET");
+  EXPECT_TRUE(game.Screenshot(path ? path : "/tmp/ship_pictures.png"));
   game.Stop();
 }
 
