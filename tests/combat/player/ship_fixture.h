@@ -129,8 +129,10 @@ class ShipTest : public ::testing::Test {
   void DrawOnly() {
     recorder.Clear();
     TaskDrawAll(&recorder);
+    draws_ = recorder.Draws();
   }
-  std::vector<plat::RecordingSpriteBatch::Call> Draws() const { return recorder.Draws(); }
+  // The draws of the last draw pass (kept until the next one).
+  const std::vector<plat::RecordingSpriteBatch::Call>& Draws() const { return draws_; }
 
 
  public:
@@ -157,6 +159,7 @@ class ShipTest : public ::testing::Test {
  protected:
   Input input;
   plat::RecordingSpriteBatch recorder{nullptr};
+  std::vector<plat::RecordingSpriteBatch::Call> draws_;
 };
 
 // Where a recorded draw lands on screen: its position under its transform.

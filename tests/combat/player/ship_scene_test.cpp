@@ -250,7 +250,7 @@ TEST(ShipScene, PicturesAtTheSizeTheGameDrawsThem) {
   weapon->vx = weapon->vy = shield->vx = shield->vy = 0.0f;
   shield->cell = ITEM_SHIELD;
 
-  auto* shot = TaskNew<MyShot>(kMyShotPriority, MYSHOT_NORMAL, 220.0f, 220.0f, 0.0f, 0, 90.0f * kDegree);
+  TaskNew<MyShot>(kMyShotPriority, MYSHOT_NORMAL, 220.0f, 220.0f, 0.0f, 0, 90.0f * kDegree);
   auto* spent = TaskNew<MyShot>(kMyShotPriority, MYSHOT_NORMAL, 280.0f, 240.0f, 0.0f, 0, 90.0f * kDegree);
   spent->state = MYSHOT_STATE_SPENT;
   spent->direction = 40;
