@@ -2,34 +2,15 @@
 #pragma once
 #include <cstdint>
 
-class Texture;
+#include "core/data/sheets/slots.h"
 
-enum TexSlot : int32_t {
-  TEX_PLAYER = 0,
-  TEX_MYSHOT = 1,
-  TEX_ENEMY = 2,
-  TEX_ENEMYSHOT8X16 = 3,
-  TEX_EXPLOSION = 4,
-  TEX_BG_A = 5,
-  TEX_BG_B = 6,
-  TEX_ENEMYSHOT16X16 = 7,
-  TEX_MBOSS = 8,
-  TEX_BG_C = 9,
-  TEX_FONT = 10,
-  TEX_CLOUD = 11,
-  TEX_TITLE = 12,
-  TEX_BOSS = 13,
-  TEX_BG_D = 14,
-  TEX_BG_E = 15,
-  TEX_BG_F = 16,
-  TEX_LIFEBAR = 17,
-  TEX_SLOT_COUNT = 18,
-};
+class Texture;
 
 extern Texture* g_textures[TEX_SLOT_COUNT];
 
-// Loads a scrambled image into a slot, scaled to width x height. A missing
-// file shows "[path]のロードに失敗" / "確認" and leaves the slot as it was;
+// Loads a scrambled image into a slot, scaled to width x height. A file that
+// is missing, no regular file or longer than plat::kMaxImageFileBytes shows
+// "[path]のロードに失敗" / "確認" and leaves the slot as it was;
 // an image that cannot be decoded leaves it as it was too.
 void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot);
 // The start-up textures, in slot order 0, 1, 2, 3, 4, 7, 8, 10, 11, 12, 17.
