@@ -122,6 +122,9 @@ TEST_F(RunScene, EveryLifeLostEndsInTheGameOverScreen) {
   EXPECT_EQ(TaskCount(TASK_CONTROL_PLAYER), 0u);
   EXPECT_EQ(TaskCount(TASK_GAMEOVER), 1u);
   EXPECT_EQ(g_stagePhase, PHASE_NO_CONTROL);
+  StageStats stats;
+  TaskFind<Score>(TASK_SCORE, 0)->GetStats(&stats);
+  EXPECT_EQ(stats.hitsTaken, 4);
   ASSERT_TRUE(game.Turns(60));
   EXPECT_TRUE(game.Screenshot(ShotPath("over")));
 }
