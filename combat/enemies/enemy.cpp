@@ -15,6 +15,9 @@
 #include "combat/player/player.h"
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/enemies.h"
+#include "core/data/sheets/player.h"
+#include "core/data/sheets/ui.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -450,8 +453,6 @@ struct PieceCentre {
 constexpr PieceCentre kPieceCentres[] = {
     {201, 96, -1}, {202, 0, -1}, {203, 80, -1}, {204, 16, -1}, {205, 32, 32}, {206, 32, 32}};
 
-constexpr Rect kBarrelRect{192, 448, 224, 480};
-constexpr Rect kGlowRect{128, 192, 192, 256};
 
 // Overlay 16, the exhaust field of the large background craft.
 float ExhaustShift(int32_t dx) {
@@ -727,13 +728,13 @@ void Enemy::Draw(SpriteBatch* sprite) {
   };
   const auto frameMod = [](uint32_t n) { return static_cast<int32_t>(g_stageFrame % n); };
   if (variant == 14) {
-    const Rect r{frameMod(3) * 32, 480, frameMod(3) * 32 + 32, 512};
+    const Rect r = RegionRect(sheets::enemy1::kFlameOverlay14, frameMod(3));
     under(TEX_ENEMY, r, 16, 16, 0, -28, Argb(frameMod(2) == 1 ? 0x80 : 0x40));
   } else if (variant == 15) {
-    const Rect r{frameMod(5) * 32, 32, frameMod(5) * 32 + 32, 64};
+    const Rect r = RegionRect(sheets::player1::kExhaustFlames, frameMod(5));
     under(TEX_PLAYER, r, 16, 16, 0, 30, kind >= 300 && kind <= 310 ? 0x80FFFFFFu : 0x6040FF40u);
   } else if (variant == 16) {
-    const Rect r{(frameMod(3) + 13) * 16, 104, (frameMod(3) + 13) * 16 + 16, 120};
+    const Rect r = RegionRect(sheets::player1::kLargeCraftExhaustField, frameMod(3));
     for (int32_t dx = 0; dx <= 168; dx += 24) {
       for (int32_t dy = 0; dy <= 176; dy += 16) {
         const int32_t k = dy / 16;
@@ -745,14 +746,14 @@ void Enemy::Draw(SpriteBatch* sprite) {
 
   under(textureSlot, src, cx, cy, 0, 0, colour);
   if (kind == 80 || kind == 88) {
-    DrawSpriteTransformed(sprite, textureSlot, kBarrelRect, cx, cy, px, py, scaleX, scaleY, x, y, turretAngle,
+    DrawSpriteTransformed(sprite, textureSlot, RegionRect(sheets::enemy1::kGunBarrelOf80_88, 0), cx, cy, px, py, scaleX, scaleY, x, y, turretAngle,
                           colour);
   }
 
   if (state == STATE_ENTERING_GLOW) {
     const float gx = (1.25f - scaleX) * 5.0f + 0.5f;
     const float gy = (1.25f - scaleY) * 5.0f + 0.5f;
-    DrawSpriteTransformed(sprite, TEX_LIFEBAR, kGlowRect, 32, 32, x / gx, y / gy, gx, gy, x, y, scaleX + 0.32f,
+    DrawSpriteTransformed(sprite, TEX_LIFEBAR, RegionRect(sheets::lifebar1::kEnteringGlow, 0), 32, 32, x / gx, y / gy, gx, gy, x, y, scaleX + 0.32f,
                           Argb(static_cast<uint8_t>(glowAlpha)));
   }
 }
