@@ -11,3 +11,8 @@ inline constexpr float kDeg = kPi / 180.0f;  // one degree in radians
 // Kinds 74 and 654: rise, then follow the ship's height, firing; outside the
 // boss fight they destroy themselves. False without a ship (the update ends).
 bool EnemyFollowHeight(Enemy& e, Enemy::Frame& f);
+
+// Counts fireTimer down; once below 0, a fire request with a rest of
+// rand() % restMod + restBase (restBase alone when restMod is 0) when the
+// ship is outside range, else fireTimer 0 (it waits while the ship is close).
+void EnemyFireWhenClear(Enemy& e, float range, int32_t restMod, int32_t restBase);
