@@ -255,22 +255,13 @@ bool Kind803(Enemy& e, Frame&) {
   return true;
 }
 
-using Step = bool (*)(Enemy&, Frame&);
-struct StepRow {
-  int32_t kind;
-  Step step;
-};
-constexpr StepRow kSteps[] = {
-    {300, Kind300}, {304, Kind304}, {310, Kind310}, {311, Kind311}, {320, Fall},    {321, Kind321},
-    {322, Kind322}, {500, Fall},    {600, Kind600}, {650, Kind650}, {651, Kind651}, {652, Kind652},
-    {653, Kind653}, {654, Kind654}, {801, Kind801}, {802, Kind802}, {803, Kind803},
+constexpr EnemyStepRow kSteps[] = {
+    {300, 300, Kind300}, {304, 304, Kind304}, {310, 310, Kind310}, {311, 311, Kind311}, {320, 320, Fall},
+    {321, 321, Kind321}, {322, 322, Kind322}, {500, 500, Fall}, {600, 600, Kind600}, {650, 650, Kind650},
+    {651, 651, Kind651}, {652, 652, Kind652}, {653, 653, Kind653}, {654, 654, Kind654}, {801, 801, Kind801},
+    {802, 802, Kind802}, {803, 803, Kind803},
 };
 
 }  // namespace
 
-bool Enemy::MoveBackground(Frame& f) {
-  for (const StepRow& row : kSteps) {
-    if (row.kind == kind) return row.step(*this, f);
-  }
-  return true;  // no step: it stands still
-}
+bool Enemy::MoveBackground(Frame& f) { return RunEnemyStep(kSteps, *this, f); }

@@ -418,16 +418,10 @@ bool Kind220(Enemy& e, Frame&) {
   return true;
 }
 
-using Step = bool (*)(Enemy&, Frame&);
-struct StepRow {
-  int32_t first;
-  int32_t last;
-  Step step;
-};
-constexpr StepRow kSteps[] = {
-    {80, 80, Kind80},   {81, 81, Kind81},   {85, 85, Kind85},   {86, 86, Kind86},   {87, 87, Kind87},
-    {88, 88, Kind88},   {89, 89, Kind89},   {200, 200, Kind200}, {201, 204, Arm},    {205, 205, Kind205},
-    {206, 206, Kind206}, {207, 207, Kind207}, {220, 220, Kind220},
+constexpr EnemyStepRow kSteps[] = {
+    {80, 80, Kind80}, {81, 81, Kind81}, {85, 85, Kind85}, {86, 86, Kind86}, {87, 87, Kind87}, {88, 88, Kind88},
+    {89, 89, Kind89}, {200, 200, Kind200}, {201, 204, Arm}, {205, 205, Kind205}, {206, 206, Kind206},
+    {207, 207, Kind207}, {220, 220, Kind220},
 };
 
 }  // namespace
@@ -442,9 +436,4 @@ void EnemyFireWhenClear(Enemy& e, float range, int32_t restMod, int32_t restBase
   }
 }
 
-bool Enemy::MoveGround(Frame& f) {
-  for (const StepRow& row : kSteps) {
-    if (kind >= row.first && kind <= row.last) return row.step(*this, f);
-  }
-  return true;  // no step: it stands still
-}
+bool Enemy::MoveGround(Frame& f) { return RunEnemyStep(kSteps, *this, f); }
