@@ -40,8 +40,9 @@ void GlowGrow(Enemy& e, float g) {
   e.scaleX += g;
   e.scaleY += g;
 }
-// Becomes a solid, shootable enemy.
+// An entering enemy arrives: solid and shootable, with its sound.
 void Arrive(Enemy& e) {
+  PlaySe(SE_TARGET_2, 0, 1);
   e.state = STATE_NORMAL;
   e.type = TASK_ENEMY;
 }
@@ -298,7 +299,6 @@ bool Kind30(Enemy& e, Frame&) {
     e.y += e.speed / 2.0f;
     e.scaleX += 0.05f;
     e.scaleY += 0.05f;
-    PlaySe(SE_TARGET_2, 0, 1);
     Arrive(e);
   } else {
     e.kind = 13;
@@ -494,9 +494,7 @@ bool Kind31(Enemy& e, Frame&) {
     }
   } else if (i >= 191 && i <= 244) {
     if (e.scaleX >= 1.25f) {
-      e.state = STATE_NORMAL;
-      PlaySe(SE_TARGET_2, 0, 1);
-      e.type = TASK_ENEMY;
+      Arrive(e);
     } else {
       GlowGrow(e, 0.02f);
       e.y += 1.25f;
@@ -513,9 +511,7 @@ bool Kind33(Enemy& e, Frame&) {
     if (--e.counter > 0) {
       e.y += e.speed;
     } else if (e.scaleX >= 1.25f) {
-      e.state = STATE_NORMAL;
-      PlaySe(SE_TARGET_2, 0, 1);
-      e.type = TASK_ENEMY;
+      Arrive(e);
       e.counter = 0;
     } else {
       GlowGrow(e, 0.02f);
@@ -535,9 +531,7 @@ bool Kind35(Enemy& e, Frame&) {
   } else if (e.type == TASK_ENEMY_INTANGIBLE) {
     if (--e.counter < 1) {
       if (e.scaleX >= 1.25f) {
-        e.state = STATE_NORMAL;
-        PlaySe(SE_TARGET_2, 0, 1);
-        e.type = TASK_ENEMY;
+        Arrive(e);
       } else {
         GlowGrow(e, 0.02f);
         e.y += 0.5f;
@@ -559,7 +553,6 @@ bool Kind73(Enemy& e, Frame& f) {
       e.scaleX -= 0.025f;
       e.scaleY -= 0.025f;
     } else if (e.counter == 5) {
-      PlaySe(SE_TARGET_2, 0, 1);
       Arrive(e);
     }
     return true;
@@ -649,7 +642,6 @@ bool Kind59(Enemy& e, Frame&) { return DashLoop(e, -1.0f); }
 bool Kind70(Enemy& e, Frame&) {
   const int32_t v = e.counter2;
   if (v < 41) {
-    PlaySe(SE_TARGET_2, 0, 1);
     e.y += e.speed;
     Arrive(e);
     e.kind = 71;
