@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/enemies/explosion.h"
+#include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "tests/combat/player/ship_fixture.h"
 
@@ -250,9 +251,11 @@ TEST_F(ShipTest, ShieldTakesBulletsNeverHeavyHits) {
     SCOPED_TRACE(testing::Message() << "shield " << r.shield);
     Reset();
     plat::ClearRecordedSounds();
+    auto* score = TaskNew<Score>(0.995f);
     Player* p = Ship();
     p->shieldCount = r.shield;
     for (float h : r.hits) p->Damage(h);
+    EXPECT_EQ(score->hitsTaken, static_cast<int32_t>(r.hits.size()));  // absorbed hits count too
     EXPECT_FLOAT_EQ(p->hp, r.wantHp);
     EXPECT_EQ(p->shieldCount, r.wantShield);
     EXPECT_EQ(p->state, r.wantState);
