@@ -23,6 +23,7 @@
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
+#include "scenes/front/title_run.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -313,6 +314,38 @@ TEST(ShipScene, ThePlayerControllerBringsAShipThatFliesAndFires) {
   EXPECT_LT(ship->x, x);
   EXPECT_GT(game.CountTasks(TASK_MYSHOT), 0);
   EXPECT_NE(ShipSprite(game.Sprites()), nullptr);
+  game.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// A run begun on stage 1 as the title begins one: the ship glides in from
+// below the screen, the stage's launch takes it over, and once the stage
+// hands control back it flies and fires.
+TEST(ShipScene, ARunOnStageOneGlidesTheShipInAndItFires) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  harness::Options options;
+  options.withoutTitle = true;
+  ASSERT_TRUE(game.Start(options));
+  StartRun(1);
+  ASSERT_TRUE(game.Turns(2));
+  auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
+  ASSERT_NE(ship, nullptr);
+  EXPECT_FLOAT_EQ(ship->y, 496.0f);
+  ASSERT_TRUE(game.Turns(260));
+  ship = TaskFind<Player>(TASK_PLAYER, 0);
+  ASSERT_NE(ship, nullptr);
+  EXPECT_LT(ship->y, 464.0f);
+  ASSERT_TRUE(game.Turns(360));
+  ASSERT_EQ(g_stagePhase, PHASE_PLAY);
+  const float x = ship->x;
+  game.HoldKeys({harness::kDikLeft, harness::kDikX});
+  ASSERT_TRUE(game.Turns(12));
+  EXPECT_LT(ship->x, x);
+  EXPECT_GT(game.CountTasks(TASK_MYSHOT), 0);
   game.Stop();
 }
 
