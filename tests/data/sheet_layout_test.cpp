@@ -1,7 +1,7 @@
 // The game takes its source rectangles from the shared sheet layout: every
-// sprite the title scene draws from a start-up sheet (the logo, ship and
-// enemy cells, pop-up glyphs, explosion frames) is exactly one cell of one
-// region of that sheet's layout, the same cells the generator draws.
+// sprite the title draws from a start-up sheet (the logo, the light streak
+// and beam, the letterbox cells) is exactly one cell of one region of that
+// sheet's layout, the same cells the generator draws.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -36,20 +36,23 @@ TEST(SheetLayout, TitleDrawsOnlyCellsOfTheLayout) {
   options.seed = 3;
   ASSERT_TRUE(game.Start(options));
   std::set<std::string> seen;
-  for (int turn = 0; turn < 400; ++turn) {
-    game.Turns(1);
-    for (const auto& d : game.Sprites()) {
-      ASSERT_TRUE(bySlot.count(d.slot)) << "a draw from slot " << d.slot;
-      const std::string cell = CellOf(*bySlot[d.slot], d.src);
-      ASSERT_FALSE(cell.empty()) << bySlot[d.slot]->name << ": (" << d.src.left << "," << d.src.top << ")-("
-                                 << d.src.right << "," << d.src.bottom << ") is no cell of its layout";
-      seen.insert(std::string(bySlot[d.slot]->name) + ": " + cell);
+  auto look = [&](int turns) {
+    for (int turn = 0; turn < turns; ++turn) {
+      game.Turns(1);
+      for (const auto& d : game.Sprites()) {
+        if (!bySlot.count(d.slot)) continue;  // the scene sheets (title art, background)
+        const std::string cell = CellOf(*bySlot[d.slot], d.src);
+        ASSERT_FALSE(cell.empty()) << bySlot[d.slot]->name << ": (" << d.src.left << "," << d.src.top << ")-("
+                                   << d.src.right << "," << d.src.bottom << ") is no cell of its layout";
+        seen.insert(std::string(bySlot[d.slot]->name) + ": " + cell);
+      }
     }
-  }
-  // The draws the title makes come from these regions.
-  for (const char* region : {"a-title1: logo #0", "a-player1: normal ship, bank cells #3",
-                             "a-enemy1: kinds 52/53/62/63 #0", "a-moji1: glyphs 80-95 #3",
-                             "a-explosion1: flash #0", "a-explosion1: fireball variant 0 #7"})
+  };
+  look(100);  // the logo
+  game.HoldKeys({harness::kDikX});
+  look(100);  // the menu over the title background
+  for (const char* region : {"a-title1: logo #0", "a-title1: title beam #0", "a-title1: title streak #0",
+                             "a-title1: opaque black cell #0"})
     EXPECT_TRUE(seen.count(region)) << region;
 }
 
