@@ -155,6 +155,12 @@ void SetRect(float rect[4], const sheets::Region& region, int32_t cell) {
   rect[3] = static_cast<float>(r.bottom);
 }
 
+// Alpha less step, stopping at 0 instead of wrapping.
+uint8_t Faded(uint8_t alpha, uint8_t step) { return alpha > step ? static_cast<uint8_t>(alpha - step) : 0; }
+
+// After-images end on their 32nd update.
+inline constexpr int32_t kAfterImageLife = 32;
+
 bool IsBullet(int32_t type) { return type == TASK_ENEMYSHOT; }
 
 // The kinds that draw from slot 3 with a drop shadow in scenes 2 and 3.
@@ -410,7 +416,7 @@ bool EnemyShot::Move() {
           Delete();
           return false;
         }
-        alpha = alpha > 5 ? static_cast<uint8_t>(alpha - 5) : 0;
+        alpha = Faded(alpha, 5);
         scale += 0.1f;
       } else {
         if (scale >= angle + 3.0f) {
@@ -423,7 +429,7 @@ bool EnemyShot::Move() {
       break;
     case Motion::Charge:
       if (scale > 0.5f) {
-        alpha = alpha < 250 ? static_cast<uint8_t>(alpha + 5) : 255;
+        alpha = alpha < 250 ? static_cast<uint8_t>(alpha + 5) : 255;  // never wraps
         scale -= 0.5f;
       } else {
         TaskNew<EnemyShot>(kChargeShotPriority, SHOT_SEEKER, x, y, angle, 8.0f, 250, 0.0f);
@@ -433,31 +439,19 @@ bool EnemyShot::Move() {
       }
       break;
     case Motion::AfterImage:
-      counter2 += 1;
-      if (counter2 >= 32) {
-        Delete();
-        return false;
-      }
-      MoveStraight();
-      if (counter2 == 1) {
-        alpha = 212;
-      } else {
-        alpha = alpha > 6 ? static_cast<uint8_t>(alpha - 6) : 0;
-      }
-      break;
     case Motion::LateImage:
       counter2 += 1;
-      if (counter2 >= 32) {
+      if (counter2 >= kAfterImageLife) {
         Delete();
         return false;
       }
       MoveStraight();
-      if (counter2 < 3) {
-        alpha = 0;
-      } else if (counter2 == 3) {
-        alpha = 96;
+      if (row.motion == Motion::AfterImage) {
+        // Bright at once, then fading.
+        alpha = counter2 == 1 ? 212 : Faded(alpha, 6);
       } else {
-        alpha = alpha > 3 ? static_cast<uint8_t>(alpha - 3) : 0;
+        // Hidden for two updates, then fading from 96.
+        alpha = counter2 < 3 ? 0 : counter2 == 3 ? 96 : Faded(alpha, 3);
       }
       break;
     case Motion::Flash:
@@ -466,7 +460,7 @@ bool EnemyShot::Move() {
         return false;
       }
       counter2 += 2;
-      if (alpha > 0) alpha -= 1;
+      alpha = Faded(alpha, 1);
       scale += static_cast<float>(counter2 / 10);
       break;
   }
