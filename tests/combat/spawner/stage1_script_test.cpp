@@ -84,8 +84,12 @@ TEST(Stage1Script, EveryRecordsEnemyAppearsOnItsFrame) {
                    [](const Appeared& p, const Appeared& q) { return p.frame < q.frame; });
 
   g_appeared.clear();
-  const EnemyFactory saved = g_enemyFactory;
-  g_realEnemy = saved.enemy;
+  // The game's factory comes back however the test ends.
+  struct Restore {
+    EnemyFactory saved = g_enemyFactory;
+    ~Restore() { g_enemyFactory = saved; }
+  } restore;
+  g_realEnemy = restore.saved.enemy;
   g_enemyFactory.enemy = WatchEnemy;
 
   g_stageFrame = 0;
@@ -107,7 +111,6 @@ TEST(Stage1Script, EveryRecordsEnemyAppearsOnItsFrame) {
     }
     if (g_stageFrame == 4400) carriersPaid = static_cast<uint32_t>(g_bossStartFrame);
   }
-  g_enemyFactory = saved;
 
   ASSERT_EQ(g_appeared.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
