@@ -36,10 +36,10 @@ struct Plan {
 // warning before its boss.
 constexpr Plan kPlans[] = {
     {"stage1", {{700, 5300}, {0, 0}}, 1, 140, 260, {0, 1, 2, 3, 5, 6, 7}, 7, 0x1001},
-    {"stage2", {{400, 9700}, {0, 0}}, 1, 160, 300, {0, 1, 2, 3, 4, 5, 6}, 7, 0x1002},
-    {"stage3", {{600, 1750}, {4900, 9200}}, 2, 150, 280, {0, 1, 2, 3, 5, 6, 7}, 7, 0x1003},
-    {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6}, 7, 0x1004},
-    {"stage5", {{500, 7300}, {9900, 10250}}, 2, 180, 320, {0, 1, 2, 3, 4, 7}, 6, 0x1005},
+    {"stage2", {{400, 9700}, {0, 0}}, 1, 160, 300, {0, 1, 2, 3, 4, 5, 6, 50}, 8, 0x1002},
+    {"stage3", {{600, 1750}, {4900, 9200}}, 2, 150, 280, {0, 1, 2, 3, 5, 6, 7, 55}, 8, 0x1003},
+    {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6, 60}, 8, 0x1004},
+    {"stage5", {{500, 7300}, {9900, 10250}}, 2, 180, 320, {0, 1, 2, 3, 4, 7, 69}, 7, 0x1005},
     {"stage6", {{1000, 13000}, {0, 0}}, 1, 400, 700, {0, 1, 2, 3}, 4, 0x1006},
     {"stage7", {{40, 130}, {0, 0}}, 1, 40, 50, {0, 1}, 2, 0x1007},
     {"st-bonus", {{100, 1450}, {0, 0}}, 1, 120, 200, {0, 1, 2, 3}, 4, 0x1008},
@@ -106,10 +106,28 @@ const Laid* FindLaid(const char* name) {
   return nullptr;
 }
 
+// Kinds 50-79 come in at a side edge (50-58 left, 59-69 right) or the
+// bottom (70-79) behind warning signs: a few at once, one above the other
+// (or side by side at the bottom).
+bool EdgeWave(Rng& rng, int kind, int start, std::vector<Record>& out) {
+  if (kind < 50 || kind > 79) return false;
+  const int count = rng.Range(2, 3);
+  if (kind >= 70) {
+    const int x0 = rng.Range(96, 416);
+    for (int i = 0; i < count; ++i) out.push_back({start, kind, x0 + i * 64, 480});
+    return true;
+  }
+  const int x = kind < 59 ? 0 : 640;
+  const int y0 = rng.Range(80, 200);
+  for (int i = 0; i < count; ++i) out.push_back({start, kind, x, y0 + i * 48});
+  return true;
+}
+
 // One wave: a few enemies of one kind, a few frames apart, in a line or a
-// column entering from the top edge.
+// column entering from the top edge (or behind signs at the edges).
 void AddWave(Rng& rng, const Plan& plan, int start, int limit, std::vector<Record>& out) {
   const int kind = plan.kinds[rng.Below(plan.kindCount)];
+  if (EdgeWave(rng, kind, start, out)) return;
   const bool background = kind >= 300;
   const int count = background ? rng.Range(1, 2) : rng.Range(3, 5);
   const int spacing = rng.Range(8, 16);
