@@ -125,10 +125,9 @@ TEST_F(OptionTest, DestroyedPodIsRestoredAfter5120Updates) {
   pod->Damage(2000.0f);
   Frame();
   ASSERT_EQ(pod->state, STATE_PLAYER_DOWN);
-  // 0.2 an update up to 1024, then one more update to come back.
+  // 5120 updates of 0.2 up to 1024, then one more update to come back.
   const int n = UpdatesUntilState(pod, STATE_NORMAL, 6000);
-  EXPECT_GE(n, 5120);
-  EXPECT_LE(n, 5122);
+  EXPECT_EQ(n, 5121);
   EXPECT_EQ(pod->hp, 1024.0f);
   EXPECT_EQ(pod->alpha, 255);
   EXPECT_EQ(ship->optionLeftAlive, 1);

@@ -48,34 +48,44 @@ std::string ShotPath(const char* which) {
   return std::string(base ? base : "/tmp/control_run") + "-" + which + ".png";
 }
 
+// The real program without its title, on a scene the test names, with the
+// director running the clock.
+class RunScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+    harness::Options options;
+    options.withoutTitle = true;
+    ASSERT_TRUE(game.Start(options));
+    g_difficulty = DIFF_NORMAL;
+    g_stagePhase = PHASE_PLAY;
+    g_stageFrame = 0;
+    ASSERT_NE(TaskNew<MiniDirector>(0.3f), nullptr);
+  }
+  void TearDown() override { game.Stop(); }
+  // The two main pods, unless the ship brought its own.
+  static void AddPods() {
+    if (TaskCount(TASK_OPTION) != 0) return;
+    ASSERT_NE(TaskNew<option>(kOptionPriority, OPTION_RIGHT, 352.0f, 332.0f, 0), nullptr);
+    ASSERT_NE(TaskNew<option>(kOptionPriority, OPTION_LEFT, 288.0f, 332.0f, 0), nullptr);
+  }
+  harness::Game game;
+};
+
 int CountSlot(const std::vector<harness::SpriteDraw>& draws, int slot) {
   int n = 0;
   for (const auto& d : draws) n += d.slot == slot ? 1 : 0;
   return n;
 }
 
-TEST(RunScene, EveryLifeLostEndsInTheGameOverScreen) {
-  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  harness::Game game;
-  harness::Options options;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
+TEST_F(RunScene, EveryLifeLostEndsInTheGameOverScreen) {
   g_stageNo = STAGE_2;
-  g_stagePhase = PHASE_PLAY;
-  g_difficulty = DIFF_NORMAL;
-  g_stageFrame = 0;
-
-  ASSERT_NE(TaskNew<MiniDirector>(0.3f), nullptr);
   auto* control = TaskNew<ControlPlayer>(0.8f, 0);
   ASSERT_NE(control, nullptr);
   ASSERT_NE(TaskNew<LifeBar>(0.9f, LIFEBAR_PLAYER), nullptr);
   auto* score = TaskNew<Score>(0.995f);
   ASSERT_NE(score, nullptr);
-  // The pods, where the ship's own ones would be.
-  if (TaskCount(TASK_OPTION) == 0) {
-    ASSERT_NE(TaskNew<option>(kOptionPriority, OPTION_RIGHT, 352.0f, 332.0f, 0), nullptr);
-    ASSERT_NE(TaskNew<option>(kOptionPriority, OPTION_LEFT, 288.0f, 332.0f, 0), nullptr);
-  }
+  AddPods();
   auto* boss = TaskNew<BossStandIn>(0.6f);
   ASSERT_NE(boss, nullptr);
   ASSERT_NE(TaskNew<LifeBar>(0.9f, LIFEBAR_BOSS), nullptr);
@@ -112,28 +122,17 @@ TEST(RunScene, EveryLifeLostEndsInTheGameOverScreen) {
   EXPECT_EQ(TaskCount(TASK_CONTROL_PLAYER), 0u);
   EXPECT_EQ(TaskCount(TASK_GAMEOVER), 1u);
   EXPECT_EQ(g_stagePhase, PHASE_NO_CONTROL);
+  StageStats stats;
+  TaskFind<Score>(TASK_SCORE, 0)->GetStats(&stats);
+  EXPECT_EQ(stats.hitsTaken, 4);
   ASSERT_TRUE(game.Turns(60));
   EXPECT_TRUE(game.Screenshot(ShotPath("over")));
-  game.Stop();
 }
-
-}  // namespace
-
-namespace {
 
 // The bonus stage's chain and the stage-4 boosters beside a ship, drawn
 // from the ship's sheet.
-TEST(RunScene, BonusChainAndBoostersDrawFromTheShipSheet) {
-  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  harness::Game game;
-  harness::Options options;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
+TEST_F(RunScene, BonusChainAndBoostersDrawFromTheShipSheet) {
   g_stageNo = STAGE_BONUS;
-  g_difficulty = DIFF_NORMAL;
-  g_stagePhase = PHASE_PLAY;
-  g_stageFrame = 0;
-  ASSERT_NE(TaskNew<MiniDirector>(0.3f), nullptr);
   auto* ship = TaskNew<Player>(kPlayerPriority, 200.0f, 200.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
   ASSERT_NE(ship, nullptr);
   for (int i = 0; i < 5; ++i) ASSERT_NE(TaskNew<option>(kBonusPodPriority, OPTION_POD_BONUS, 200.0f, 200.0f, i), nullptr);
@@ -159,28 +158,13 @@ TEST(RunScene, BonusChainAndBoostersDrawFromTheShipSheet) {
   EXPECT_EQ(reds, 1);
   EXPECT_EQ(boosters, 2);
   EXPECT_TRUE(game.Screenshot(ShotPath("bonus")));
-  game.Stop();
 }
 
-}  // namespace
-
-namespace {
-
 // The formation button moves the pods: front, wide, rear and round again.
-TEST(RunScene, FormationButtonMovesThePods) {
-  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  harness::Game game;
-  harness::Options options;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
+TEST_F(RunScene, FormationButtonMovesThePods) {
   g_stageNo = STAGE_2;
-  g_stagePhase = PHASE_PLAY;
-  ASSERT_NE(TaskNew<MiniDirector>(0.3f), nullptr);
   ASSERT_NE(TaskNew<Player>(kPlayerPriority, 320.0f, 300.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL), nullptr);
-  if (TaskCount(TASK_OPTION) == 0) {
-    ASSERT_NE(TaskNew<option>(kOptionPriority, OPTION_RIGHT, 352.0f, 332.0f, 0), nullptr);
-    ASSERT_NE(TaskNew<option>(kOptionPriority, OPTION_LEFT, 288.0f, 332.0f, 0), nullptr);
-  }
+  AddPods();
   auto offset = [] {
     const auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
     const auto* right = static_cast<const option*>(TaskFindKind(TASK_OPTION, OPTION_RIGHT));
@@ -196,7 +180,6 @@ TEST(RunScene, FormationButtonMovesThePods) {
     ASSERT_TRUE(game.Turns(5));
     EXPECT_EQ(offset(), want);
   }
-  game.Stop();
 }
 
 }  // namespace
