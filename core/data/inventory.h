@@ -122,8 +122,15 @@ struct KindRange {
 // The kinds a script may name: the kinds the spawner can make. A kind joins
 // this list when its class is built; the large ground kinds (80-89, 600)
 // join it with exceptScript 7: they do not belong in the unscrolled stage 7.
+// Ordinary flying kinds below 80 that have a movement step (74 and 75 are
+// left out: they destroy themselves outside a boss fight, giving free
+// points); 50-79 come in behind a warning sign.
 inline constexpr KindRange kSpawnableKinds[] = {
-    {0, 7, 0},
+    {0, 16, 0},
+    {29, 35, 0},
+    {50, 56, 0},
+    {59, 73, 0},
+    {79, 79, 0},
     {300, 303, 0},
 };
 

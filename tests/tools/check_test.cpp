@@ -175,7 +175,8 @@ TEST(DataCheck, ScriptFaults) {
       {"frame 0", "0,0,100,0,E", "outside"},
       {"boss request frame", "6000,0,100,0,E", "outside"},
       {"boss part", "10,203,100,0,E", "does not belong"},
-      {"kind the spawner cannot make yet", "10,8,100,0,E", "does not belong"},
+      {"kind without a movement", "10,20,100,0,E", "does not belong"},
+      {"kind that destroys itself", "10,74,100,0,E", "does not belong"},
       {"empty", "", "empty"},
       {"oversized", std::string(12001, '\n') + "E", "12000"},
   };
