@@ -114,7 +114,9 @@ TEST_F(GameOverTest, ReturnToTitleFromThePauseMenuLeavesNothingPending) {
     game_.Turns(2);
     game_.ReleaseKeys();
     game_.Turns(2);
-    if (key == harness::kDikA) ASSERT_EQ(g_gameMode, MODE_PAUSED);
+    if (key == harness::kDikA) {
+      ASSERT_EQ(g_gameMode, MODE_PAUSED);
+    }
   }
   game_.Turns(2);
   EXPECT_EQ(TaskCount(TASK_GAMEOVER), 0u);
