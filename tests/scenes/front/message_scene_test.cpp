@@ -78,7 +78,8 @@ TEST(MessageScene, BoxedAndCentredOverClouds) {
   game.Turns(240);
   // 120 bytes typed by now, or the whole text with its '@'.
   EXPECT_EQ(window->counter, std::min(120, window->messageLength));
-  const auto* boxed = TextAt(game.Texts(), 24, 100);
+  const auto boxedTexts = game.Texts();
+  const auto* boxed = TextAt(boxedTexts, 24, 100);
   ASSERT_NE(boxed, nullptr);
   EXPECT_EQ(boxed->format, static_cast<uint32_t>(DT_WORDBREAK));
   EXPECT_EQ(static_cast<int>(boxed->bytes.size()), std::min(window->counter, window->displayLength));
@@ -94,7 +95,8 @@ TEST(MessageScene, BoxedAndCentredOverClouds) {
   // The stage title: centred from y 200, no box.
   window->Show(1, 0.0f, 200.0f, 500, 2, 1);
   game.Turns(200);
-  const auto* centred = TextAt(game.Texts(), 0, 200);
+  const auto centredTexts = game.Texts();
+  const auto* centred = TextAt(centredTexts, 0, 200);
   ASSERT_NE(centred, nullptr);
   EXPECT_EQ(centred->format, static_cast<uint32_t>(DT_WORDBREAK | DT_CENTER));
   for (const auto& s : game.Sprites()) EXPECT_FALSE(s.slot == TEX_PLAYER && s.src.left == 8 && s.src.top == 500);
@@ -102,7 +104,8 @@ TEST(MessageScene, BoxedAndCentredOverClouds) {
   // It is gone after its 500 frames.
   game.Turns(300);
   EXPECT_EQ(window->state, 0);
-  EXPECT_EQ(TextAt(game.Texts(), 0, 200), nullptr);
+  const auto lastTexts = game.Texts();
+  EXPECT_EQ(TextAt(lastTexts, 0, 200), nullptr);
 }
 
 }  // namespace
