@@ -33,6 +33,13 @@ enum SceneId : int32_t {
 // stand-in that ends the run through the game-over screen.
 void CreateScene(SceneId scene, int32_t arg);
 
+// Carries out the pause menu's RETURN TO TITLE (g_gameMode MODE_TO_TITLE)
+// for the task that saw it: the mode back to MODE_PLAY, so that nothing is
+// left pending for the next run, every other task deleted, the title at
+// its logo, and self deleted.
+class Task;
+void ReturnToTitle(Task* self);
+
 // Creates the enemy spawner of a scene with its script number at 0.9.
 void CreateSpawner(int32_t scriptNo);
 
