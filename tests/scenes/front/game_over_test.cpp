@@ -128,3 +128,40 @@ TEST_F(GameOverTest, ReturnToTitleFromThePauseMenuLeavesNothingPending) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole run as far as the game goes today: the title starts a game, the
+// scene that is not built yet hands over to the game-over screen, and the
+// title comes back at its animation.
+TEST(GameOverRun, FromTheTitleToGameOverAndBack) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  ASSERT_TRUE(game.Start());
+  auto tap = [&](int key) {
+    game.HoldKeys({key});
+    game.Turns(1);
+    game.ReleaseKeys();
+    game.Turns(1);
+  };
+  game.Turns(2);
+  tap(harness::kDikX);  // the logo to the menu
+  tap(harness::kDikX);  // start
+  int turns = 0;
+  while (TaskCount(TASK_GAMEOVER) == 0 && turns < 400) {
+    game.Turns(1);
+    ++turns;
+  }
+  ASSERT_EQ(TaskCount(TASK_GAMEOVER), 1u) << "no game-over screen after " << turns << " turns";
+  EXPECT_EQ(TaskCount(TASK_TITLE), 0u);
+  EXPECT_EQ(g_stagePhase, PHASE_NO_CONTROL);
+  game.Turns(kGameOverFrames);
+  EXPECT_EQ(TaskCount(TASK_GAMEOVER), 0u);
+  auto* title = static_cast<TaskEx*>(TaskFind(TASK_TITLE, 0));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->state, 22);
+  EXPECT_EQ(g_gameMode, MODE_PLAY);
+  EXPECT_TRUE(game.Running());
+}
+
+}  // namespace
