@@ -131,9 +131,10 @@ TEST_F(GameOverTest, ReturnToTitleFromThePauseMenuLeavesNothingPending) {
 
 namespace {
 
-// A whole run as far as the game goes today: the title starts a game, the
-// scene that is not built yet hands over to the game-over screen, and the
-// title comes back at its animation.
+// A run from the title: the title starts a game; when the last life is
+// lost the game-over screen comes (as the player controller makes it, which
+// then deletes itself), and after it the title at its animation, with
+// nothing of the run left behind.
 TEST(GameOverRun, FromTheTitleToGameOverAndBack) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Game game;
@@ -148,12 +149,15 @@ TEST(GameOverRun, FromTheTitleToGameOverAndBack) {
   tap(harness::kDikX);  // the logo to the menu
   tap(harness::kDikX);  // start
   int turns = 0;
-  while (TaskCount(TASK_GAMEOVER) == 0 && turns < 400) {
+  while (TaskCount(TASK_TITLE) != 0 && turns < 400) {
     game.Turns(1);
     ++turns;
   }
-  ASSERT_EQ(TaskCount(TASK_GAMEOVER), 1u) << "no game-over screen after " << turns << " turns";
-  EXPECT_EQ(TaskCount(TASK_TITLE), 0u);
+  ASSERT_EQ(TaskCount(TASK_TITLE), 0u) << "the run did not start";
+  game.Turns(30);
+  ASSERT_EQ(TaskCount(TASK_SCENE), 1u);
+  if (auto* controller = TaskFind(TASK_CONTROL_PLAYER, 0)) controller->Delete();
+  ASSERT_NE(TaskNew<GameOver>(kGameOverPriority), nullptr);
   EXPECT_EQ(g_stagePhase, PHASE_NO_CONTROL);
   game.Turns(kGameOverFrames);
   EXPECT_EQ(TaskCount(TASK_GAMEOVER), 0u);
@@ -161,6 +165,8 @@ TEST(GameOverRun, FromTheTitleToGameOverAndBack) {
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->state, 22);
   EXPECT_EQ(g_gameMode, MODE_PLAY);
+  for (int32_t type : {TASK_CONTROL_MESSAGE, TASK_CONTROL_ENEMY, TASK_CONTROL_PLAYER, TASK_PLAYER, TASK_FADE})
+    EXPECT_EQ(TaskCount(type), 0u) << type;
   EXPECT_TRUE(game.Running());
 }
 
