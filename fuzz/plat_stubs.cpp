@@ -5,7 +5,11 @@
 #include "platform/system.h"
 
 namespace plat {
-bool ReadWholeFile(const char*, std::vector<uint8_t>& out) {
+ReadResult ReadFile(const char*, size_t, std::vector<uint8_t>& out) {
+  out.clear();
+  return ReadResult::OpenFailed;
+}
+bool ReadWholeFile(const char*, size_t, std::vector<uint8_t>& out) {
   out.clear();
   return false;
 }

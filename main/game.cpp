@@ -1,6 +1,7 @@
 #include "main/game.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/audio/sound.h"
 #include "core/data/save.h"
@@ -9,6 +10,7 @@
 #include "core/input/input.h"
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
@@ -56,6 +58,21 @@ void AbortStartUp() {
   plat::InputShutdown();
   RestoreScreenSaver();
   ReleaseLock();
+}
+
+// A start-up step failed: the reason on stderr, with the system's own words.
+void ReportStartFailure(const std::string& what, const std::string& detail, const char* advice) {
+  std::string reason = "cannot start: " + what;
+  if (!detail.empty()) reason += " (" + detail + ")";
+  reason += ".";
+  if (advice) reason += std::string(" ") + advice;
+  plat::ReportFailure(reason.c_str());
+}
+
+// The frame loop ends the program on a failure (not on a quit): said once.
+bool EndOnFailure(const char* reason) {
+  if (!plat::FailureReported()) plat::ReportFailure(reason);
+  return false;
 }
 
 void CreateTitle() { CreateScene(SCENE_TITLE, TITLE_LOGO); }
@@ -153,7 +170,8 @@ void WndProc(const plat::Event& event) {
 bool RunFrame() {
   const uint64_t start = plat::PerfCounter();
 
-  if (g_gameMode == MODE_QUIT || g_gameMode == MODE_LOAD_ERROR || !plat::DeviceExists()) return false;
+  if (g_gameMode == MODE_LOAD_ERROR) return EndOnFailure("a game data file could not be loaded; the game ends.");
+  if (g_gameMode == MODE_QUIT || !plat::DeviceExists()) return false;
 
   if (!g_active || g_gameMode == MODE_PAUSED) TaskDrawType(g_sprite, TASK_MUSIC);
   if (!g_active) {
@@ -161,7 +179,8 @@ bool RunFrame() {
     return true;
   }
 
-  if (g_deviceLost && RestoreDevice() < 0) return false;
+  if (g_deviceLost && RestoreDevice() < 0)
+    return EndOnFailure("the lost rendering device could not be restored; the game ends.");
 
   if (!(g_stagePhase == PHASE_IDLE && g_stageNo != STAGE_1 && g_stageNo != STAGE_5)) {
     if (g_input) g_input->Poll();
@@ -189,7 +208,7 @@ bool RunFrame() {
     if (result == plat::DeviceResult::Lost) {
       g_deviceLost = 1;
     } else if (result != plat::DeviceResult::Ok) {
-      return false;
+      return EndOnFailure("drawing the frame failed; the game ends.");
     }
 
     elapsed = ElapsedPicoseconds(start);
@@ -222,6 +241,7 @@ bool StartUp() {
   switch (plat::AcquireSingleInstance("Kelvash")) {
     case plat::InstanceLock::AlreadyRunning:
       plat::ShowMessageBox("既に起動していますよ", "多重起動不可");
+      ReportStartFailure("another copy of the game is already running", "", nullptr);
       AbortStartUp();
       return false;
     case plat::InstanceLock::Acquired:
@@ -237,10 +257,14 @@ bool StartUp() {
   // The program starts windowed; the device is made in that mode.
   g_windowed = 1;
   if (CreateMainWindow() != 0) {
+    ReportStartFailure("the window could not be created", plat::SystemErrorText(),
+                       "The environment variable SDL_VIDEODRIVER chooses another video driver.");
     AbortStartUp();
     return false;
   }
   if (InitD3D() < 0) {
+    ReportStartFailure("the rendering device could not be created", plat::SystemErrorText(),
+                       "The environment variable SDL_VIDEODRIVER chooses another video driver.");
     AbortStartUp();
     return false;
   }
@@ -250,6 +274,9 @@ bool StartUp() {
 
   if (!InitSound()) {
     plat::ShowMessageBox("ダイレクトオーディオの初期化に失敗しました", "起動できません");
+    ReportStartFailure("the sound output could not be opened", plat::AudioErrorText(),
+                       "The environment variable SDL_AUDIODRIVER chooses another audio driver "
+                       "(SDL_AUDIODRIVER=dummy plays without sound).");
     ReleaseSound();
     AbortStartUp();
     return false;
@@ -292,11 +319,12 @@ int ShutDown() {
   RestoreScreenSaver();
   ReleaseLock();
   SaveData();
-  return g_quitCode;
+  return plat::ExitStatus(g_quitCode);
 }
 
 int WinMain() {
-  if (!StartUp()) return 0;
+  // A start-up that ends early has failed (and said why).
+  if (!StartUp()) return 1;
   while (MessageLoopTurn()) {
   }
   return ShutDown();

@@ -9,7 +9,9 @@ struct Event;
 
 // The program entry: starts every service in order, runs the message loop
 // with one frame-loop turn whenever no event waits, shuts down. Returns the
-// exit code.
+// exit status: 1 when the game could not start or ended on a failure (a
+// data file that did not load, a device that failed; the reason is on
+// stderr), else the quit code (0).
 int WinMain();
 
 // The three stages of WinMain, for the scene-test harness.
@@ -19,7 +21,7 @@ bool StartUp();
 // One turn of the message loop: one waiting event, or one frame-loop turn.
 // Returns false once the quit event arrived.
 bool MessageLoopTurn();
-// The normal shut-down after the message loop; returns the quit code.
+// The normal shut-down after the message loop; returns the exit status.
 int ShutDown();
 
 // Creates the main window. Returns 0, or a non-zero error code.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "platform/headless.h"
 
@@ -37,6 +38,7 @@ SDL_AudioDeviceID g_device = 0;
 int32_t g_centibels = 0;
 float g_gain = 1.0f;
 AudioStep g_injectedFailure = AudioStep::Ok;
+std::string g_audioError;
 
 std::vector<RecordedSound> g_recorded;
 uint32_t g_recordTick = 0;
@@ -98,6 +100,37 @@ bool KeepDeviceSilent() {
   return driver && SDL_strcasecmp(driver, "dummy") == 0;
 }
 
+uint32_t ReadLe32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+void WriteLe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+// The WAV reader sizes its buffers by what the chunks claim: a copy of the
+// file in which no size (the RIFF one or a chunk's) claims more bytes than
+// follow it, so that a chunk claiming 4 GiB costs only what the file holds.
+// Anything that is no RIFF WAVE is passed on as it is.
+std::vector<uint8_t> WavWithHonestSizes(const uint8_t* bytes, size_t length) {
+  std::vector<uint8_t> wav(bytes, bytes + length);
+  if (length < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
+    return wav;
+  if (ReadLe32(wav.data() + 4) > length - 8) WriteLe32(wav.data() + 4, uint32_t(length - 8));
+  size_t at = 12;
+  while (length - at >= 8) {
+    const size_t room = length - at - 8;
+    size_t size = ReadLe32(wav.data() + at + 4);
+    if (size > room) {
+      size = room;
+      WriteLe32(wav.data() + at + 4, uint32_t(size));
+    }
+    at += 8 + size + (size & 1);
+    if (at > length) break;
+  }
+  return wav;
+}
+
 void ClearSlotsLocked() {
   for (int s = 0; s < kAudioSlots; ++s) {
     g_voices[s] = Voice{};
@@ -113,10 +146,13 @@ float CentibelsToGain(int32_t centibels) {
   return float(std::pow(10.0, double(cb) / 2000.0));
 }
 
-AudioStep AudioInit() {
+namespace {
+
+AudioStep OpenAudio() {
   if (g_open) return AudioStep::Ok;
   const AudioStep injected = g_injectedFailure;
   g_injectedFailure = AudioStep::Ok;
+  if (injected != AudioStep::Ok) SDL_SetError("a failure injected by a test");
   if (injected == AudioStep::Subsystem) return injected;
   if (!g_subsystem) {
     // A headless run never reaches for the sound hardware: the silent dummy
@@ -151,6 +187,20 @@ AudioStep AudioInit() {
   return AudioStep::Ok;
 }
 
+}  // namespace
+
+AudioStep AudioInit() {
+  g_audioError.clear();
+  const AudioStep step = OpenAudio();
+  if (step != AudioStep::Ok) {
+    const char* e = SDL_GetError();
+    g_audioError = e && *e ? e : "no reason given";
+  }
+  return step;
+}
+
+const char* AudioErrorText() { return g_audioError.c_str(); }
+
 bool AudioIsOpen() {
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_open;
@@ -179,7 +229,8 @@ bool AudioLoadWav(int slot, const uint8_t* bytes, size_t length) {
   AudioUnload(slot);
   if (!AudioIsOpen() || bytes == nullptr || length == 0 || length > size_t(INT32_MAX)) return false;
 
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(length));
+  const std::vector<uint8_t> wavBytes = WavWithHonestSizes(bytes, length);
+  SDL_RWops* rw = SDL_RWFromConstMem(wavBytes.data(), int(wavBytes.size()));
   if (!rw) return false;
   SDL_AudioSpec spec{};
   Uint8* wav = nullptr;

@@ -34,15 +34,25 @@ enum class AudioStep {
   Device,     // no output device could be opened
 };
 
+// The longest sound-effect file read: 8 MiB, over 40 seconds of 44100 Hz
+// 16-bit stereo.
+inline constexpr size_t kMaxWavFileBytes = size_t(8) << 20;
+
 // Opens the output. Slots start empty, the master gain at 0 dB. A second
 // call while open does nothing and reports Ok.
 AudioStep AudioInit();
 bool AudioIsOpen();
+// Why the last AudioInit failed, in the audio library's words ("" after
+// success).
+const char* AudioErrorText();
 // Stops every voice, empties every slot and closes the output.
 void AudioClose();
 
 // Decodes a WAV file image into the slot (any rate, channel count or sample
-// format the WAV reader accepts), converted to the output format. False
+// format the WAV reader accepts), converted to the output format. A size
+// field that claims more bytes than the file holds (a cut file, or a data
+// chunk claiming 4 GiB in a file of 150 bytes) counts as the bytes that are
+// there, so memory follows the file's length, not its claims. False
 // when the bytes are no WAV, the slot is out of range or the mixer is not
 // open; the slot is then empty.
 bool AudioLoadWav(int slot, const uint8_t* bytes, size_t length);

@@ -32,6 +32,8 @@ void ClearRecordedMessageBoxes();
 // that a failed write leaves the old file and no temporary behind.
 enum class WriteFault { None, Open, Write, Flush, Sync, Close, Rename };
 void InjectWriteFault(WriteFault stage);
+// Forgets a failure reported by ReportFailure (each test starts afresh).
+void ClearReportedFailure();
 
 // --- Clock ---------------------------------------------------------------
 // With the fake clock on, PerfFrequency is 1e9 (nanoseconds), every

@@ -11,6 +11,10 @@ namespace plat {
 // pixel memory is allocated.
 inline constexpr int kMaxImageSide = 8192;
 
+// The longest image file read: 64 MiB (PNG and JPEG files of the largest
+// side fit; an uncompressed 32-bit BMP up to about 4000 x 4000 does).
+inline constexpr size_t kMaxImageFileBytes = size_t(64) << 20;
+
 struct Image {
   int width = 0;
   int height = 0;

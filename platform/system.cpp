@@ -6,9 +6,12 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -189,25 +192,77 @@ bool ChangeToExecutableDirectory() {
 
 // --- Files ---------------------------------------------------------------
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+ReadResult ReadFile(const char* path, size_t limit, std::vector<uint8_t>& out) {
   out.clear();
-  if (!path) return false;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  uint8_t buf[65536];
-  bool ok = true;
-  for (;;) {
-    const size_t n = std::fread(buf, 1, sizeof buf, f);
-    out.insert(out.end(), buf, buf + n);
-    if (n < sizeof buf) {
-      ok = !std::ferror(f);
-      break;
+  if (!path) return ReadResult::OpenFailed;
+  // Non-blocking, so that opening a FIFO does not wait for a writer; it has
+  // no effect on a regular file.
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return ReadResult::OpenFailed;
+  struct stat st {};
+  ReadResult result = ReadResult::Ok;
+  if (::fstat(fd, &st) != 0) {
+    result = ReadResult::ReadFailed;
+  } else if (!S_ISREG(st.st_mode)) {
+    result = ReadResult::NotRegular;
+  } else if (st.st_size < 0 || uint64_t(st.st_size) > uint64_t(limit)) {
+    result = ReadResult::TooLarge;
+  } else {
+    // Room for the stated size and one byte more, grown (never beyond
+    // limit + 1) only when the file holds more than it said.
+    const size_t cap = limit == SIZE_MAX ? limit : limit + 1;
+    out.resize(std::min<size_t>(size_t(st.st_size) + 1, cap));
+    size_t got = 0;
+    for (;;) {
+      if (got == out.size()) {
+        if (out.size() >= cap) break;
+        out.resize(std::min<size_t>(cap, std::max<size_t>(out.size() * 2, 4096)));
+      }
+      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        result = ReadResult::ReadFailed;
+        break;
+      }
+      if (n == 0) break;
+      got += size_t(n);
     }
+    if (result == ReadResult::Ok && got > limit) result = ReadResult::TooLarge;
+    out.resize(got);
   }
-  std::fclose(f);
-  if (!ok) out.clear();
-  return ok;
+  ::close(fd);
+  if (result != ReadResult::Ok) {
+    out.clear();
+    out.shrink_to_fit();
+  }
+  return result;
 }
+
+bool ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>& out) {
+  return ReadFile(path, limit, out) == ReadResult::Ok;
+}
+
+// --- Failures --------------------------------------------------------------
+
+namespace {
+bool g_failureReported = false;
+}  // namespace
+
+void ReportFailure(const char* reason) {
+  std::fprintf(stderr, "kelvash: %s\n", reason && *reason ? reason : "the game failed");
+  g_failureReported = true;
+}
+
+bool FailureReported() { return g_failureReported; }
+
+void ClearReportedFailure() { g_failureReported = false; }
+
+const char* SystemErrorText() {
+  const char* e = SDL_GetError();
+  return e ? e : "";
+}
+
+int ExitStatus(int code) { return g_failureReported ? 1 : code; }
 
 namespace {
 WriteFault g_writeFault = WriteFault::None;
@@ -223,9 +278,21 @@ void InjectWriteFault(WriteFault stage) { g_writeFault = stage; }
 
 WriteResult WriteFileAtomic(const char* path, const uint8_t* data, size_t size) {
   if (!path || !*path || (size && !data)) return WriteResult::OpenFailed;
-  const std::string temp = std::string(path) + ".tmp";
-  std::FILE* f = Faulted(WriteFault::Open) ? nullptr : std::fopen(temp.c_str(), "wb");
-  if (!f) return WriteResult::OpenFailed;
+  // A temporary name of its own beside the file (the same file system, so
+  // that the rename replaces the file in one step).
+  std::string temp = std::string(path) + ".XXXXXX";
+  const int fd = Faulted(WriteFault::Open) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return WriteResult::OpenFailed;
+  // mkostemp makes the file private; the save file gets the usual mode.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return WriteResult::OpenFailed;
+  }
 
   bool ok = true;
   if (size && (Faulted(WriteFault::Write) || std::fwrite(data, 1, size, f) != size)) ok = false;
@@ -234,7 +301,7 @@ WriteResult WriteFileAtomic(const char* path, const uint8_t* data, size_t size) 
   if (std::fclose(f) != 0 || Faulted(WriteFault::Close)) ok = false;
   if (ok && (Faulted(WriteFault::Rename) || std::rename(temp.c_str(), path) != 0)) ok = false;
   if (!ok) {
-    std::remove(temp.c_str());
+    ::unlink(temp.c_str());
     return WriteResult::WriteFailed;
   }
   return WriteResult::Ok;

@@ -40,12 +40,32 @@ const char* ModuleSuffix();
 // and the save file are found beside it. Returns false when it cannot.
 bool ChangeToExecutableDirectory();
 
-// Reads a whole file. Returns false when it cannot be opened or read; an
-// empty file is a success with no bytes.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);
+// Reads a whole file of at most limit bytes. Only regular files are read
+// (a link is followed): a folder, a FIFO, a device or a socket is refused
+// without waiting or reading. A file that says it is longer than limit is
+// refused unread; one that turns out longer while it is read (it grows, or
+// its size is not known beforehand) is refused after limit + 1 bytes. An
+// empty file is a success with no bytes. On any refusal out is empty.
+enum class ReadResult { Ok, OpenFailed, NotRegular, TooLarge, ReadFailed };
+ReadResult ReadFile(const char* path, size_t limit, std::vector<uint8_t>& out);
+// ReadFile, true only for Ok.
+bool ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>& out);
 enum class WriteResult { Ok, OpenFailed, WriteFailed };
-// Writes a whole file through a temporary file beside it, flushed, checked
-// and renamed over the old one: a failure leaves the old file as it was.
+// Writes a whole file through a temporary file of a name of its own beside
+// it, flushed, checked and renamed over the old one: a failure leaves the
+// old file as it was and removes the temporary file. Leftovers of earlier
+// runs (stale temporary files or folders) are never in the way.
 WriteResult WriteFileAtomic(const char* path, const uint8_t* data, size_t size);
+
+// A failure that ends the program (or keeps it from starting): reason, in
+// plain words, goes to stderr as "kelvash: reason", and the program's exit
+// status then says that it failed.
+void ReportFailure(const char* reason);
+bool FailureReported();
+// The system library's text for its last error ("" when none), for such
+// reasons.
+const char* SystemErrorText();
+// The process exit status: 1 after a reported failure, else code.
+int ExitStatus(int code);
 
 }  // namespace plat

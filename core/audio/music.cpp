@@ -1,6 +1,7 @@
 // The music task and the pause menu.
 #include "core/audio/music.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/audio/sound.h"
@@ -44,8 +45,19 @@ constexpr Rect kPanelSrc = {4, 500, 5, 501};
 constexpr Vec2 kPanelScale = {180.0f, 100.0f};
 constexpr uint32_t kPanelColour = 0x60FFFFFF;
 
-void Fail(const char* text) {
+// The length of a fade-out: param truncated to whole milliseconds, 8000
+// for 0.0. Lengths past the 32-bit range stop at its ends, and NaN gives
+// the default, so that no conversion overflows.
+int32_t FadeLengthMs(float param) {
+  if (param == 0.0f || param != param) return kMusicFadeMs;
+  if (param >= 2147483648.0f) return INT32_MAX;
+  if (param <= -2147483648.0f) return INT32_MIN;
+  return int32_t(param);
+}
+
+void Fail(const char* text, const char* reason) {
   plat::ShowMessageBox(text, kFailCaption);
+  plat::ReportFailure(reason);
   // Carried out between frame-loop turns, never under a running task.
   plat::DestroyMainWindow();
 }
@@ -71,17 +83,19 @@ Ogg_music::Ogg_music() noexcept {
         g_testModulePath.empty() ? std::string(kModuleBase) + plat::ModuleSuffix() : g_testModulePath;
     module = plat::OpenModule(path.c_str());
     if (!module) {
-      Fail("Vox_d.dllの読み込みに失敗しました");
+      const std::string reason = "cannot start: the music player module " + path + " could not be loaded.";
+      Fail("Vox_d.dllの読み込みに失敗しました", reason.c_str());
       return;
     }
     createVox = reinterpret_cast<VoxCreateFn>(plat::ModuleSymbol(module, VOX_CREATE_ENTRY));
     if (!createVox) {
-      Fail("oggサウンドドライバ取得に失敗しました");
+      Fail("oggサウンドドライバ取得に失敗しました",
+           "cannot start: the music player module has no entry CreateVox.");
       return;
     }
   }
   vox = createVox();
-  if (!vox) Fail("oggサウンドドライバ生成に失敗しました");
+  if (!vox) Fail("oggサウンドドライバ生成に失敗しました", "cannot start: the music player could not be created.");
 }
 
 void Ogg_music::Release() {
@@ -102,7 +116,7 @@ void Ogg_music::Command(int32_t command, const char* path, float param) {
   const VoxOps* op = vox->ops;
   switch (command) {
     case MUSIC_FADE_OUT:
-      fadeMs = param == 0.0f ? kMusicFadeMs : int32_t(param);
+      fadeMs = FadeLengthMs(param);
       op->Fade(vox, op->GetVolume(vox), 0.0f, fadeMs);
       fading = 1;
       break;

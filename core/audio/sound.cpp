@@ -70,7 +70,7 @@ int32_t LoadSe(int32_t slot, const char* path) {
   if (!SlotValid(slot)) return -1;
   UnloadSe(slot);
   std::vector<uint8_t> bytes;
-  if (path == nullptr || !plat::ReadWholeFile(path, bytes)) {
+  if (path == nullptr || !plat::ReadWholeFile(path, plat::kMaxWavFileBytes, bytes)) {
     char text[512];
     std::snprintf(text, sizeof text, "[%s]のロードに失敗", path ? path : "");
     SoundError(text);

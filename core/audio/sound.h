@@ -57,6 +57,8 @@ enum SeId : int32_t {
 // showed its box.
 int32_t InitSound();
 // Loads one slot from a WAV file. 1 loaded, 0 failed, -1 slot out of range.
+// A file that is missing, no regular file or longer than
+// plat::kMaxWavFileBytes shows "[path]のロードに失敗" (empty caption).
 int32_t LoadSe(int32_t slot, const char* path);
 // The 46 effects of the start-up, in slot order.
 void LoadAllSe();

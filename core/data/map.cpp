@@ -79,7 +79,7 @@ bool ParseMap(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols,
 
 int32_t LoadMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h) {
   std::vector<uint8_t> stored;
-  if (!path || !plat::ReadWholeFile(path, stored)) {
+  if (!path || !plat::ReadWholeFile(path, kMaxMapFileBytes, stored)) {
     ShowMapBox(path, "のロードに失敗");
     return 0;
   }

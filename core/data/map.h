@@ -23,10 +23,15 @@
 bool ParseMap(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h);
 
 // Reads and de-scrambles a map file and parses it as ParseMap does. Returns
-// 1 when the map was read; 0 when the file is missing (the box
+// 1 when the map was read; 0 when the file is missing, no regular file or
+// longer than kMaxMapFileBytes (the box
 // "[path]のロードに失敗" / "確認") or refused (the box
 // "[path]のロードに失敗（マップの形式が不正）" / "確認"). The caller then ends
 // the run with MODE_LOAD_ERROR.
+// The longest map file read: the largest grid (1100 x 22 cells) written with
+// ten-digit cells and a line break after each fits many times over.
+inline constexpr size_t kMaxMapFileBytes = size_t(1) << 20;
+
 int32_t LoadMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h);
 
 // A map grid with its width and height, made to sit inside a task object:

@@ -58,12 +58,15 @@ bool ParseSave(const uint8_t* bytes, size_t n, SaveValues* out) {
 
 void LoadData(const char* path) {
   std::vector<uint8_t> bytes;
-  if (!path || !plat::ReadWholeFile(path, bytes)) {
+  // Only a regular file of at most 24 bytes is read; anything longer (or no
+  // file at all: a folder, a FIFO, a device) is no save file of this game.
+  const plat::ReadResult read = path ? plat::ReadFile(path, kSaveFileSize, bytes) : plat::ReadResult::OpenFailed;
+  if (read == plat::ReadResult::OpenFailed) {
     SetGlobals(SaveValues{});
     return;
   }
   SaveValues v;
-  if (!ParseSave(bytes.data(), bytes.size(), &v)) {
+  if (read != plat::ReadResult::Ok || !ParseSave(bytes.data(), bytes.size(), &v)) {
     plat::ShowMessageBox("データチェック不正。デフォルト値にて再設定します", "確認");
     v = SaveValues{};
   }

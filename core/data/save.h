@@ -38,9 +38,10 @@ void EncodeSave(const SaveValues& v, uint8_t out[kSaveFileSize]);
 bool ParseSave(const uint8_t* bytes, size_t n, SaveValues* out);
 
 // Sets the five saved globals from the file: its defaults when there is no
-// file (silently) or it fails its check (with the box
-// "データチェック不正。デフォルト値にて再設定します" / "確認"). The volume is
-// kept within 0..100.
+// file or it cannot be opened (silently), or when it fails its check, is
+// longer than 24 bytes or is no regular file (with the box
+// "データチェック不正。デフォルト値にて再設定します" / "確認"). At most 25
+// bytes are read. The volume is kept within 0..100.
 void LoadData(const char* path = kSaveFileName);
 
 // Writes the five saved globals. The old file is replaced only by a complete

@@ -15,7 +15,7 @@ Texture* g_textures[TEX_SLOT_COUNT] = {};
 void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot) {
   if (slot < 0 || slot >= TEX_SLOT_COUNT) return;
   std::vector<uint8_t> stored;
-  if (!path || !plat::ReadWholeFile(path, stored)) {
+  if (!path || !plat::ReadWholeFile(path, plat::kMaxImageFileBytes, stored)) {
     const std::string text = std::string("[") + (path ? path : "") + "]のロードに失敗";
     plat::ShowMessageBox(text.c_str(), "確認");
     return;

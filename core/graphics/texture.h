@@ -8,8 +8,9 @@ class Texture;
 
 extern Texture* g_textures[TEX_SLOT_COUNT];
 
-// Loads a scrambled image into a slot, scaled to width x height. A missing
-// file shows "[path]のロードに失敗" / "確認" and leaves the slot as it was;
+// Loads a scrambled image into a slot, scaled to width x height. A file that
+// is missing, no regular file or longer than plat::kMaxImageFileBytes shows
+// "[path]のロードに失敗" / "確認" and leaves the slot as it was;
 // an image that cannot be decoded leaves it as it was too.
 void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot);
 // The start-up textures, in slot order 0, 1, 2, 3, 4, 7, 8, 10, 11, 12, 17.

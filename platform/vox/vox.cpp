@@ -5,6 +5,9 @@
 // The device thread renders under the player's lock; every operation takes
 // the same lock. File opening and decoder set-up happen outside it.
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -56,8 +59,16 @@ void CloseTune(Tune* t) {
 // The tune at path, or null when it cannot be opened and decoded.
 Tune* OpenTune(const char* path) {
   if (path == nullptr) return nullptr;
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return nullptr;
+  // Only a regular file is streamed: opening a FIFO must not wait for a
+  // writer, and a device would never end.
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  FILE* f = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
   Tune* t = new (std::nothrow) Tune;
   if (!t) {
     std::fclose(f);

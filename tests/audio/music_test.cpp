@@ -3,6 +3,8 @@
 // pause menu's latches and drawing, and the failures of the module.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,7 +196,11 @@ TEST_F(MusicTest, FadeOutLength) {
     float param;
     int32_t ms;
   };
-  const Row rows[] = {{0.0f, 8000}, {4000.0f, 4000}, {1234.9f, 1234}};
+  // Lengths past the 32-bit range stop at its end; no length (NaN) is the
+  // default one.
+  const Row rows[] = {{0.0f, 8000},         {4000.0f, 4000},          {1234.9f, 1234},
+                      {1.0e12f, INT32_MAX}, {-1.0e12f, INT32_MIN},    {std::nanf(""), 8000},
+                      {-0.0f, 8000},        {INFINITY, INT32_MAX}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.param);
     Send(MUSIC_PLAY);

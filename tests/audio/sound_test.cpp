@@ -1,11 +1,14 @@
 // Sound effects: the volume curve, the mixer's restart, overlap, looping and
 // saturation, slot checks, loading failures and the start-up boxes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -277,9 +280,87 @@ TEST_F(SoundTest, LoadingFailuresLeaveTheSlotEmpty) {
   std::remove(junk.c_str());
 }
 
+// The largest single allocation while a block runs, where the sanitizer's
+// allocator can tell it (the test build); -1 elsewhere.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+std::atomic<bool> g_watchAllocations{false};
+std::atomic<size_t> g_largestAllocation{0};
+void OnMalloc(const volatile void*, size_t size) {
+  if (!g_watchAllocations.load(std::memory_order_relaxed)) return;
+  size_t seen = g_largestAllocation.load(std::memory_order_relaxed);
+  while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size)) {
+  }
+}
+void OnFree(const volatile void*) {}
+
+template <class F>
+int64_t LargestAllocationDuring(F&& f) {
+  static const bool hooked =
+      __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  g_largestAllocation = 0;
+  g_watchAllocations = true;
+  f();
+  g_watchAllocations = false;
+  return hooked ? int64_t(g_largestAllocation.load()) : -1;
+}
+
+// Sizes that claim more than the file holds: only the samples that are
+// there play, and memory follows the file, not the claim (a data chunk of
+// 4 GiB in a file of a few hundred bytes).
+TEST_F(SoundTest, ChunksClaimingMoreThanTheFileHoldsPlayWhatItHolds) {
+  const std::vector<uint8_t> wav = ConstantWav(700, 50);  // data chunk at 36, samples at 44
+  auto patch = [](std::vector<uint8_t> b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int frames;
+  } cases[] = {
+      {"data claims 4 GiB", patch(wav, 40, 0xFFFFFFF0u), 50},
+      {"data and RIFF claim 4 GiB", patch(patch(wav, 40, 0xFFFFFFF0u), 4, 0xFFFFFFFFu), 50},
+      {"cut after 20 frames", {wav.begin(), wav.begin() + 44 + 20 * 4}, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t largest = LargestAllocationDuring([&] { LoadBytes(2, c.bytes); });
+    EXPECT_LT(largest, int64_t(1) << 20) << "bytes in one allocation";
+    PlaySe(2, 0, 1);
+    const std::vector<int16_t> out = Mix(c.frames + 10);
+    EXPECT_EQ(out[size_t(c.frames - 1) * 2], 700);
+    EXPECT_EQ(out[size_t(c.frames) * 2], 0);
+    EXPECT_FALSE(plat::AudioSlotPlaying(2));
+  }
+}
+
+// Only regular files of at most kMaxWavFileBytes are read: an oversized
+// (sparse) file and a FIFO show the loading box at once.
+TEST_F(SoundTest, OversizedOrIrregularFilesShowTheLoadingBox) {
+  const std::string dir = ::testing::TempDir();
+  const std::string big = dir + "/kv_audio_big.wav";
+  const std::string fifo = dir + "/kv_audio_fifo.wav";
+  std::remove(fifo.c_str());
+  ASSERT_TRUE(WriteFile(big, ConstantWav(1, 10)));
+  std::filesystem::resize_file(big, plat::kMaxWavFileBytes + 1);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {big, fifo}) {
+    SCOPED_TRACE(path);
+    plat::ClearRecordedMessageBoxes();
+    EXPECT_EQ(LoadSe(3, path.c_str()), 0);
+    EXPECT_FALSE(plat::AudioSlotLoaded(3));
+    const std::vector<plat::RecordedMessageBox> boxes = plat::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[" + path + "]のロードに失敗");
+  }
+  std::remove(big.c_str());
+  std::remove(fifo.c_str());
+}
+
 TEST_F(SoundTest, StartUpLoadsTheFortySixEffects) {
   std::vector<uint8_t> probe;
-  if (!plat::ReadWholeFile("DATA/wav/a-pause.wav", probe)) GTEST_SKIP() << "no generated DATA/wav";
+  if (!plat::ReadWholeFile("DATA/wav/a-pause.wav", size_t(64) << 20, probe)) GTEST_SKIP() << "no generated DATA/wav";
   LoadAllSe();
   EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
   for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) {

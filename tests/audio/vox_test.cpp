@@ -1,8 +1,10 @@
 // The Ogg playback module as the game loads it: the player's state, its
 // volume and fades, measured on the rendered output of a generated tune.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ constexpr const char* kTune = "DATA/music/STAGE1-1.ogg";
 
 bool TuneExists() {
   std::vector<uint8_t> bytes;
-  return plat::ReadWholeFile(kTune, bytes) && !bytes.empty();
+  return plat::ReadWholeFile(kTune, size_t(64) << 20, bytes) && !bytes.empty();
 }
 
 double Rms(const std::vector<float>& s) {
@@ -73,6 +75,15 @@ TEST_F(VoxModule, WithoutATuneItStaysSilent) {
   EXPECT_EQ(ops->Load(player, (std::string("DATA/dll/Vox") + plat::ModuleSuffix()).c_str()), 0);
   ops->Play(player);
   EXPECT_EQ(ops->IsPlaying(player), 0);
+  // So is anything but a regular file, without waiting on a FIFO.
+  const std::string fifo = ::testing::TempDir() + "/kv_vox_fifo.ogg";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("DATA/music")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ops->Load(player, path.c_str()), 0);
+  }
+  std::remove(fifo.c_str());
 
   // Volume clamps to 0..1; a fade of no length lands on its target.
   ops->SetVolume(player, 2.0f);

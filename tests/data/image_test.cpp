@@ -15,7 +15,7 @@ namespace {
 std::vector<uint8_t> Fixture(const char* name) {
   std::vector<uint8_t> bytes;
   const std::string path = std::string(KV_SOURCE_DIR) + "/tests/fixtures/" + name;
-  EXPECT_TRUE(plat::ReadWholeFile(path.c_str(), bytes)) << path;
+  EXPECT_TRUE(plat::ReadWholeFile(path.c_str(), size_t(64) << 20, bytes)) << path;
   return bytes;
 }
 
@@ -226,7 +226,7 @@ TEST(DecodeImage, GarbageIsRefused) {
 
 TEST(DecodeImage, GeneratedFontSheetDecodes) {
   std::vector<uint8_t> stored;
-  if (!plat::ReadWholeFile("DATA/KDAT/a-moji1.kdat", stored)) GTEST_SKIP() << "no generated font sheet";
+  if (!plat::ReadWholeFile("DATA/KDAT/a-moji1.kdat", size_t(64) << 20, stored)) GTEST_SKIP() << "no generated font sheet";
   std::vector<uint8_t> plain(stored.size());
   Descramble(stored.data(), plain.data(), stored.size());
   const plat::Image img = Decode(plain);

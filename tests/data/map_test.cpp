@@ -1,5 +1,6 @@
 // The map reader: the text format, refused files, the file loader.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -179,19 +180,28 @@ TEST_F(MapFile, ScrambledFileIsReadIntoAMapGrid) {
   delete grid;
 }
 
+// A missing file, a FIFO (not waited on) and a file longer than the longest
+// map each show the loading box.
 TEST_F(MapFile, MissingFileShowsTheBoxAndFails) {
-  const std::string path = (dir_ / "none.kmap").string();
-  GuardedGrid g(4, 5);
-  EXPECT_EQ(LoadMap(path.c_str(), g.Grid(), 4, 5, &g.w, &g.h), 0);
-  EXPECT_TRUE(g.AllUntouched());
-  const auto boxes = plat::RecordedMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "[" + path + "]のロードに失敗");
-  EXPECT_EQ(boxes[0].caption, "確認");
+  const std::string fifo = (dir_ / "fifo.kmap").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = WriteScrambled("big.kmap", "m,1,1,1,");
+  std::filesystem::resize_file(big, kMaxMapFileBytes + 1);
+  for (const std::string& path : {(dir_ / "none.kmap").string(), fifo, big}) {
+    SCOPED_TRACE(path);
+    plat::ClearRecordedMessageBoxes();
+    GuardedGrid g(4, 5);
+    EXPECT_EQ(LoadMap(path.c_str(), g.Grid(), 4, 5, &g.w, &g.h), 0);
+    EXPECT_TRUE(g.AllUntouched());
+    const auto boxes = plat::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[" + path + "]のロードに失敗");
+    EXPECT_EQ(boxes[0].caption, "確認");
+  }
 }
 
 TEST_F(MapFile, RefusedFileShowsABoxAndFails) {
-  const std::string path = WriteScrambled("big.kmap", "m,6,1,1,2,3,4,5,6,");
+  const std::string path = WriteScrambled("wide.kmap", "m,6,1,1,2,3,4,5,6,");
   GuardedGrid g(4, 5);
   EXPECT_EQ(LoadMap(path.c_str(), g.Grid(), 4, 5, &g.w, &g.h), 0);
   EXPECT_TRUE(g.AllUntouched());

@@ -1,7 +1,11 @@
 // The save file: defaults, the check word, the volume, failed writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,8 +62,14 @@ class SaveFile : public ::testing::Test {
   }
   std::vector<uint8_t> ReadRaw() {
     std::vector<uint8_t> bytes;
-    EXPECT_TRUE(plat::ReadWholeFile(path_.c_str(), bytes));
+    EXPECT_TRUE(plat::ReadWholeFile(path_.c_str(), size_t(64) << 20, bytes));
     return bytes;
+  }
+  std::vector<std::string> FolderEntries() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   std::vector<std::string> BoxTexts() {
     std::vector<std::string> texts;
@@ -105,7 +115,54 @@ TEST_F(SaveFile, RoundTripKeepsEveryValueEvenWhenTheCheckWraps) {
     EXPECT_EQ(Globals(), s);
   }
   EXPECT_TRUE(BoxTexts().empty());
-  EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Sdata.dat"}) << "no temporary file is left";
+}
+
+// A leftover of an earlier run where the temporary file would go (a folder
+// no program removes) does not keep the game from saving.
+TEST_F(SaveFile, StaleTemporaryLeftoversDoNotBlockTheSave) {
+  std::filesystem::create_directories(dir_ / "Sdata.dat.tmp");
+  SetGlobals({424242, 222, 113, 0, 40});
+  SaveData(path_.c_str());
+  EXPECT_TRUE(BoxTexts().empty());
+  SetGlobals(kGarbage);
+  LoadData(path_.c_str());
+  EXPECT_EQ(Globals(), (Saved{424242, 222, 113, 0, 40}));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Sdata.dat", "Sdata.dat.tmp"}));
+}
+
+// Only a regular file of at most 24 bytes is read, and no more than 25 bytes
+// of anything: an 8 GiB (sparse) file, a FIFO nobody writes to, a link to an
+// endless device, a folder and a file one byte too long each give the box
+// and the defaults, at once.
+TEST_F(SaveFile, AnythingButASaveSizedRegularFileGivesTheBoxAndDefaults) {
+  SetGlobals({777777, 333, 115, 1, 60});
+  SaveData(path_.c_str());
+  std::vector<uint8_t> longer = ReadRaw();
+  longer.push_back(0);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"8 GiB", [&] {
+         WriteRaw(longer);
+         std::filesystem::resize_file(path_, uint64_t(8) << 30);
+       }},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path_); }},
+      {"folder", [&] { std::filesystem::create_directory(path_); }},
+      {"25 bytes", [&] { WriteRaw(longer); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(path_);
+    c.make();
+    plat::ClearRecordedMessageBoxes();
+    SetGlobals(kGarbage);
+    LoadData(path_.c_str());
+    EXPECT_EQ(Globals(), kDefaults);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kBadCheckBox});
+  }
 }
 
 TEST_F(SaveFile, ChangedCheckedWordsOrAShortFileGiveTheBoxAndDefaults) {
@@ -141,7 +198,6 @@ TEST_F(SaveFile, VolumeIsNotCheckedButKeptInRange) {
   SetGlobals({600000, 222, 113, 0, 20});
   SaveData(path_.c_str());
   std::vector<uint8_t> bytes = ReadRaw();
-  bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF});  // extra bytes are ignored
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     for (int i = 0; i < 4; ++i) bytes[20 + size_t(i)] = uint8_t(c.stored >> (8 * i));

@@ -1,7 +1,7 @@
 // The game takes its source rectangles from the shared sheet layout: every
-// sprite that explosions of each kind and pop-ups of every glyph draw is
-// exactly one cell of one region of its sheet's layout, the same cells the
-// generator draws and the checker checks.
+// sprite that the title, explosions of each kind and pop-ups of every glyph
+// draw from a start-up sheet is exactly one cell of one region of that
+// sheet's layout, the same cells the generator draws and the checker checks.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -78,6 +78,36 @@ TEST(SheetLayout, ExplosionsAndPopUpsDrawOnlyCellsOfTheLayout) {
                            "a-explosion1: fireball variant 0 #7", "a-explosion1: smoke of kinds 0/1, variant 1 #7",
                            "a-explosion1: looping smoke of kind 10, variant 2 #7"})
     EXPECT_TRUE(seen.count(cell)) << cell;
+}
+
+TEST(SheetLayout, TitleDrawsOnlyCellsOfTheLayout) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  std::map<int, const sheets::Sheet*> bySlot;
+  for (const sheets::Sheet* s : sheets::kStartupSheets) bySlot[s->slot] = s;
+
+  harness::Game game;
+  harness::Options options;
+  options.seed = 3;
+  ASSERT_TRUE(game.Start(options));
+  std::set<std::string> seen;
+  auto look = [&](int turns) {
+    for (int turn = 0; turn < turns; ++turn) {
+      game.Turns(1);
+      for (const auto& d : game.Sprites()) {
+        if (!bySlot.count(d.slot)) continue;  // the scene sheets (title art, background)
+        const std::string cell = CellOf(*bySlot[d.slot], d.src);
+        ASSERT_FALSE(cell.empty()) << bySlot[d.slot]->name << ": (" << d.src.left << "," << d.src.top << ")-("
+                                   << d.src.right << "," << d.src.bottom << ") is no cell of its layout";
+        seen.insert(std::string(bySlot[d.slot]->name) + ": " + cell);
+      }
+    }
+  };
+  look(100);  // the logo
+  game.HoldKeys({harness::kDikX});
+  look(100);  // the menu over the title background
+  for (const char* region : {"a-title1: logo #0", "a-title1: title beam #0", "a-title1: title streak #0",
+                             "a-title1: opaque black cell #0"})
+    EXPECT_TRUE(seen.count(region)) << region;
 }
 
 }  // namespace

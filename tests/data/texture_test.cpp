@@ -1,5 +1,6 @@
 // The texture slots and LoadTexture, on the headless device.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/data/scramble.h"
 #include "core/graphics/texture.h"
 #include "platform/headless.h"
+#include "platform/image.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "platform/video.h"
@@ -82,15 +84,24 @@ TEST_F(TextureSlots, MissingFileShowsTheBoxAndKeepsTheSlot) {
   Texture* before = g_textures[TEX_BOSS];
   ASSERT_NE(before, nullptr);
 
+  // Missing, a FIFO (not waited on), and longer than the longest image file.
   const std::string missing = (dir_ / "a-nothing.kdat").string();
-  LoadTexture(missing.c_str(), 256, 256, TEX_BOSS);
-  EXPECT_EQ(g_textures[TEX_BOSS], before);
-  LoadTexture(missing.c_str(), 256, 256, TEX_BG_B);
-  EXPECT_EQ(g_textures[TEX_BG_B], nullptr);
-  const auto boxes = plat::RecordedMessageBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "[" + missing + "]のロードに失敗");
-  EXPECT_EQ(boxes[0].caption, "確認");
+  const std::string fifo = (dir_ / "a-fifo.kdat").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = WriteScrambled("a-big.kdat", TinyBmp());
+  std::filesystem::resize_file(big, plat::kMaxImageFileBytes + 1);
+  for (const std::string& path : {missing, fifo, big}) {
+    SCOPED_TRACE(path);
+    plat::ClearRecordedMessageBoxes();
+    LoadTexture(path.c_str(), 256, 256, TEX_BOSS);
+    EXPECT_EQ(g_textures[TEX_BOSS], before);
+    LoadTexture(path.c_str(), 256, 256, TEX_BG_B);
+    EXPECT_EQ(g_textures[TEX_BG_B], nullptr);
+    const auto boxes = plat::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "[" + path + "]のロードに失敗");
+    EXPECT_EQ(boxes[0].caption, "確認");
+  }
 }
 
 TEST_F(TextureSlots, UndecodableEmptyOrOutOfRangeLeavesTheSlotSilently) {

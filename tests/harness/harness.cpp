@@ -109,6 +109,7 @@ bool Game::Start(const Options& options) {
   plat::SetLockDirectory(folder_.c_str());
   if (options.lockHeldElsewhere) HoldLockInAnotherProcess();
   plat::ClearRecordedMessageBoxes();
+  plat::ClearReportedFailure();
   plat::ClearRecordedSounds();
   plat::SetAudioRecordTick(0);
   plat::ClearInputInjection();

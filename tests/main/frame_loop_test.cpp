@@ -18,6 +18,7 @@
 #include "main/game.h"
 #include "platform/headless.h"
 #include "platform/sprite.h"
+#include "platform/system.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -307,6 +308,33 @@ TEST_F(FrameLoop, SecondCopyIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(game.Folder() + "/Sdata.dat"));
 }
 
+// The program ends at the next turn after a load error or on a failed
+// render, and its exit status says it failed; a quit ends it with 0.
+TEST_F(FrameLoop, LoadErrorsAndDeviceFailuresEndWithAFailingStatus) {
+  const struct {
+    const char* what;
+    int32_t mode;
+    plat::DeviceResult present;
+    int status;
+  } cases[] = {
+      {"load error", MODE_LOAD_ERROR, plat::DeviceResult::Ok, 1},
+      {"render error", MODE_PLAY, plat::DeviceResult::Error, 1},
+      {"quit", MODE_QUIT, plat::DeviceResult::Ok, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithProbe();
+    game.Turns(2);
+    plat::ScriptPresentResults({c.present});
+    g_gameMode = c.mode;
+    game.Turns(3);
+    EXPECT_FALSE(game.Running());
+    EXPECT_EQ(plat::FailureReported(), c.status != 0);
+    EXPECT_EQ(game.Stop(), c.status);
+    plat::ClearScriptedResults();
+  }
+}
+
 TEST_F(FrameLoop, StartUpGivesTheStartValues) {
   StartWithProbe();
   EXPECT_EQ(g_gameMode, MODE_PLAY);
@@ -412,7 +440,7 @@ TEST(GameStart, MissingMusicModuleEndsTheProgramCleanly) {
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes[0].text, "Vox_d.dllの読み込みに失敗しました");
   EXPECT_EQ(boxes[0].caption, "起動できません");
-  EXPECT_EQ(game.Stop(), 0);
+  EXPECT_EQ(game.Stop(), 1) << "the game could not start: the exit status says so";
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(RenderTest, SpritesAndTextLandWhereTheConventionSays) {
   const std::string png = testing::TempDir() + "kv_platform_render.png";
   ASSERT_TRUE(plat::SaveScreenshot(png.c_str())) << png;
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(plat::ReadWholeFile(png.c_str(), bytes));
+  ASSERT_TRUE(plat::ReadWholeFile(png.c_str(), size_t(64) << 20, bytes));
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8), 0);
 

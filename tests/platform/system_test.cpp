@@ -2,7 +2,10 @@
 // single-instance lock and modules.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,7 +26,7 @@ fs::path FreshDir(const char* name) {
 
 std::string Contents(const fs::path& p) {
   std::vector<uint8_t> bytes;
-  if (!plat::ReadWholeFile(p.c_str(), bytes)) return "<unreadable>";
+  if (!plat::ReadWholeFile(p.c_str(), size_t(64) << 20, bytes)) return "<unreadable>";
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -61,12 +64,54 @@ TEST(MessageBoxes, HeadlessBoxesAreRecordedNotShown) {
 TEST(Files, ReadTellsMissingFromEmpty) {
   const fs::path dir = FreshDir("kv_files_read");
   std::vector<uint8_t> bytes{1, 2, 3};
-  EXPECT_FALSE(plat::ReadWholeFile((dir / "missing").c_str(), bytes));
-  EXPECT_FALSE(plat::ReadWholeFile(dir.c_str(), bytes));  // a folder
+  EXPECT_FALSE(plat::ReadWholeFile((dir / "missing").c_str(), size_t(64) << 20, bytes));
+  EXPECT_FALSE(plat::ReadWholeFile(dir.c_str(), size_t(64) << 20, bytes));  // a folder
   ASSERT_EQ(plat::WriteFileAtomic((dir / "empty").c_str(), nullptr, 0), plat::WriteResult::Ok);
   bytes = {1};
-  EXPECT_TRUE(plat::ReadWholeFile((dir / "empty").c_str(), bytes));
+  EXPECT_TRUE(plat::ReadWholeFile((dir / "empty").c_str(), size_t(64) << 20, bytes));
   EXPECT_TRUE(bytes.empty());
+}
+
+// Each read takes a regular file of at most its limit, reads at most one
+// byte past it, and neither waits nor reads endlessly on anything else.
+TEST(Files, ReadTakesOnlyRegularFilesUpToTheLimit) {
+  const fs::path dir = FreshDir("kv_files_bounded");
+  auto make = [&](const char* name, size_t size) {
+    const fs::path p = dir / name;
+    ASSERT_EQ(plat::WriteFileAtomic(p.c_str(), std::vector<uint8_t>(size, 7).data(), size), plat::WriteResult::Ok);
+  };
+  make("ten", 10);
+  make("sparse", 0);
+  fs::resize_file(dir / "sparse", uint64_t(8) << 30);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero");
+  fs::create_symlink(dir / "ten", dir / "link-to-ten");
+
+  const struct {
+    std::string path;
+    size_t limit;
+    plat::ReadResult result;
+    size_t size;
+  } cases[] = {
+      {(dir / "ten").string(), 10, plat::ReadResult::Ok, 10},
+      {(dir / "ten").string(), 9, plat::ReadResult::TooLarge, 0},
+      {(dir / "ten").string(), 0, plat::ReadResult::TooLarge, 0},
+      {(dir / "link-to-ten").string(), 64, plat::ReadResult::Ok, 10},
+      {(dir / "sparse").string(), 24, plat::ReadResult::TooLarge, 0},
+      {(dir / "fifo").string(), 24, plat::ReadResult::NotRegular, 0},
+      {(dir / "zero").string(), 24, plat::ReadResult::NotRegular, 0},
+      {dir.string(), 24, plat::ReadResult::NotRegular, 0},
+      {(dir / "missing").string(), 24, plat::ReadResult::OpenFailed, 0},
+      // A file whose size is not known beforehand (it says 0) and is longer.
+      {"/proc/self/maps", 24, plat::ReadResult::TooLarge, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_EQ(plat::ReadFile(c.path.c_str(), c.limit, bytes), c.result);
+    EXPECT_EQ(bytes.size(), c.size);
+    EXPECT_EQ(plat::ReadWholeFile(c.path.c_str(), c.limit, bytes), c.result == plat::ReadResult::Ok);
+  }
 }
 
 TEST(Files, AFailedAtomicWriteKeepsTheOldFile) {
@@ -94,13 +139,15 @@ TEST(Files, AFailedAtomicWriteKeepsTheOldFile) {
     plat::InjectWriteFault(c.fault);
     EXPECT_EQ(write(newText), c.expected) << int(c.fault);
     EXPECT_EQ(Contents(file), oldText) << int(c.fault);
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << int(c.fault);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "only " << file;
   }
   // A folder that does not exist cannot be written into.
   EXPECT_EQ(plat::WriteFileAtomic((dir / "no" / "such").c_str(), nullptr, 0), plat::WriteResult::OpenFailed);
 
   ASSERT_EQ(write(newText), plat::WriteResult::Ok);
   EXPECT_EQ(Contents(file), newText);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_read, fs::perms::owner_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "only " << file;
 }
 
 TEST(SingleInstance, ASecondAcquireIsRefusedUntilReleased) {

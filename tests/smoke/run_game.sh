@@ -27,6 +27,8 @@ kill -0 "$first" 2>/dev/null || fail "the game did not keep running"
 
 # A second copy refuses to start and leaves at once.
 timeout 20 "$dir/kelvash" > "$dir/second.txt" 2>&1
+second=$?
+[ "$second" -ne 0 ] && [ "$second" -ne 124 ] || fail "the second copy ended with status $second"
 grep -q "多重起動不可: 既に起動していますよ" "$dir/second.txt" || fail "the second copy was not refused"
 
 kill -TERM "$first"
