@@ -8,7 +8,7 @@
 
 #include "core/data/scramble.h"
 #include "core/graphics/texture.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/image.h"
 #include "platform/sprite.h"
 #include "platform/system.h"

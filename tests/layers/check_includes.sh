@@ -3,8 +3,10 @@
 #   check_includes.sh SOURCE_DIR
 # Prints each forbidden include as file:line: rule, and fails when there is
 # one. The layers (ARCHITECTURE.md): main/ -> combat/, scenes/ -> core/ ->
-# platform/; only platform/ sees system libraries; the pure data headers of
-# core/data/ are all that tools/ shares with the game.
+# platform/; only platform/ sees system libraries; the test doubles
+# (platform/doubles/) and the hooks they fill (platform/seam.h) stay out of
+# the game; the pure data headers of core/data/ are all that tools/ shares
+# with the game.
 set -u
 root="${1:?usage: check_includes.sh SOURCE_DIR}"
 cd "$root" || exit 2
@@ -46,6 +48,8 @@ includes core/data/sheets core/data/inventory.h core/data/scramble.h 2>/dev/null
   forbid "the shared data headers include only each other"
 includes tools | grep -E '"(core|combat|scenes|main|platform)/' | grep -vE "\"${pure_data}\"" |
   forbid "tools/ shares only the pure data headers of core/data/"
+includes core combat scenes main | grep -E '"platform/(doubles/|seam\.h)' |
+  forbid "the test doubles and the platform's hooks stay out of the game"
 )
 [ -z "$problems" ] && exit 0
 echo "$problems"

@@ -47,4 +47,6 @@ expect sdl-in-main main/entry.cpp '#include <SDL.h>' "only platform/ includes sy
 expect combat-scene-class combat/enemies/enemy.cpp '#include "scenes/front/title.h"' "combat/ reaches scenes/ only through"
 expect impure-sheet core/data/sheets/ui.h '#include "core/graphics/texture.h"' "the shared data headers include only each other"
 expect tools-game tools/kgen/img.cpp '#include "core/graphics/draw.h"' "tools/ shares only the pure data headers"
+expect doubles-in-main main/game.cpp '#include "platform/doubles/doubles.h"' "the test doubles and the platform's hooks stay out"
+expect seam-in-core core/audio/music.cpp '#include "platform/seam.h"' "the test doubles and the platform's hooks stay out"
 exit $failed

@@ -1,22 +1,27 @@
-// Headless runs and test doubles: a controllable clock, injected window
-// events, recorded message boxes, a recording sprite batch, scripted device
-// results and injectable display modes.
+// The test doubles of the platform: a controllable clock, injected window
+// events, keys and controllers, recorded message boxes and sound plays,
+// scripted device results, injectable display modes, fake shared modules, a
+// recording sprite batch, and the raw drawing path the sprite benchmark
+// measures against. A library of its own (kv_doubles), linked only into the
+// tests and benchmarks: the game carries none of it. It stands in for the
+// system through the platform's hooks (platform/seam.h), filled as the
+// program starts; until a test asks for something, every call behaves as in
+// the game.
 //
-// Everything here works under SDL_VIDEODRIVER=dummy. A run is headless when
-// KV_HEADLESS=1 is set or the dummy video driver is chosen; message boxes
-// then go to stderr and are recorded instead of blocking.
+// Everything here works under SDL_VIDEODRIVER=dummy (plat::IsHeadless).
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/audio.h"
+#include "platform/input.h"
 #include "platform/sprite.h"
+#include "platform/system.h"
 #include "platform/video.h"
 
 namespace plat {
-
-// True when KV_HEADLESS=1 or SDL_VIDEODRIVER=dummy.
-bool IsHeadless();
 
 // --- Message boxes -------------------------------------------------------
 struct RecordedMessageBox {
@@ -79,11 +84,50 @@ struct DeviceCallCounts {
 };
 DeviceCallCounts GetDeviceCallCounts();
 void ResetDeviceCallCounts();
-// Whether the device currently shows full screen.
-bool IsFullscreen();
-// Reads the last presented frame (or the frame being drawn when none was
-// presented yet) as 640 x 480 ARGB words. False without a device.
-bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height);
+
+// --- Keys and controllers ----------------------------------------------
+// While injection is on, ReadKeyboard, ReadController and ControllerCount
+// answer only from the injected state.
+// It is on in headless runs and after any of the Inject/Set calls below,
+// until ClearInputInjection.
+void InjectKeyboard(const uint8_t keys[kKeyCount]);
+void ClearInjectedKeyboard();  // all keys up
+// Controller j present with this stick position and these button bytes.
+void InjectController(int j, int x, int y, const uint8_t buttons[kControllerButtons]);
+void RemoveInjectedController(int j);
+void SetKeyboardReadFails(bool fails);
+void SetControllerReadFails(int j, bool fails);
+// Back to the real devices (or, headless, to a quiet keyboard and no
+// controllers).
+void ClearInputInjection();
+
+
+// --- Audio output --------------------------------------------------------
+// Makes the next AudioInit fail at the given step (once); Ok clears it.
+void InjectAudioInitFailure(AudioStep step);
+
+// --- Sound plays -------------------------------------------------------
+struct RecordedSound {
+  uint32_t tick = 0;    // the record tick when it was played
+  int slot = 0;
+  bool loop = false;
+  bool loaded = false;  // whether the slot held a sound (an empty slot plays nothing)
+};
+// Every AudioPlay of a slot in range in a headless run, oldest first
+// (other runs record nothing).
+std::vector<RecordedSound> RecordedSounds();
+void ClearRecordedSounds();
+// The tick stamped on later plays (the harness sets the turn number).
+void SetAudioRecordTick(uint32_t tick);
+
+
+// --- Shared modules ------------------------------------------------------
+// OpenModule(path) gives a module of these symbols (name, address) without
+// loading any file; MissingModule makes it fail as for a missing file.
+void FakeModule(const char* path, const std::vector<std::pair<std::string, void*>>& symbols);
+void MissingModule(const char* path);
+// Back to loading real files.
+void ClearFakeModules();
 
 // --- Fonts ---------------------------------------------------------------
 // Makes CreateFont open this file instead of asking fontconfig (a missing
