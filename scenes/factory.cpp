@@ -1,5 +1,6 @@
 #include "scenes/factory.h"
 
+#include "combat/enemies/control_enemy.h"
 #include "core/tasks/task.h"
 #include "scenes/front/game_over.h"
 #include "scenes/front/title.h"
@@ -22,9 +23,19 @@ class SceneStandIn : public TaskEx {
   void Draw(SpriteBatch*) override {}
 };
 
+void (*g_sceneFactoryForTest)(SceneId, int32_t) = nullptr;
+void (*g_spawnerFactoryForTest)(int32_t) = nullptr;
+
 }  // namespace
 
+void SetSceneFactoryForTest(void (*createScene)(SceneId, int32_t)) { g_sceneFactoryForTest = createScene; }
+void SetSpawnerFactoryForTest(void (*createSpawner)(int32_t)) { g_spawnerFactoryForTest = createSpawner; }
+
 void CreateScene(SceneId scene, int32_t arg) {
+  if (g_sceneFactoryForTest != nullptr) {
+    g_sceneFactoryForTest(scene, arg);
+    return;
+  }
   switch (scene) {
     case SCENE_TITLE:
       TaskNew<Title>(0.5f, arg);
@@ -39,5 +50,9 @@ void CreateScene(SceneId scene, int32_t arg) {
 }
 
 void CreateSpawner(int32_t scriptNo) {
-  (void)scriptNo;  // the spawner lands with the enemy scripts
+  if (g_spawnerFactoryForTest != nullptr) {
+    g_spawnerFactoryForTest(scriptNo);
+    return;
+  }
+  TaskNew<ControlEnemy>(0.9f, scriptNo);
 }

@@ -71,6 +71,11 @@ class Enemy : public TaskEx {
   // The body contact of one frame with the ship (and the bonus pods).
   void CollidePlayer();
 
+  // Turns the velocity (homeX, homeY) towards the ship at (px, py) by at
+  // most the turn step; setAngle also sets the draw angle from the turned
+  // velocity.
+  void Steer(float px, float py, float factor, bool setAngle);
+
   // The fields the class declares, in the game's order.
   int32_t firePattern = 0;   // EnemyFirePattern fired on a request
   int32_t fireTimer = 0;     // the countdown (or count-up) of the kind's fire
@@ -110,14 +115,14 @@ class Enemy : public TaskEx {
   };
 
  private:
+  // Construction values the kinds table cannot give by itself.
+  void Extras(int32_t asked, float angleArg);
+
   // The movement step of the kind; false ends the update there.
   bool Move(Frame& f);
   bool MoveFlying(Frame& f);      // kinds 0-79
   bool MoveGround(Frame& f);      // kinds 80-224
   bool MoveBackground(Frame& f);  // kinds 300-803
-  // Turns the velocity (homeX, homeY) towards the ship by at most the turn
-  // step; setAngle also sets the draw angle from the turned velocity.
-  void Steer(const Frame& f, float factor, bool setAngle);
 
   // The common tail.
   void Fire(const Frame& f);

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "combat/player/myshot.h"
+#include "combat/player/option.h"
+#include "combat/player/player.h"
 #include "core/audio/sound.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
@@ -18,19 +21,14 @@ inline constexpr float kPi = 3.14159265f;
 inline constexpr float kHalfPi = kPi / 2.0f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 
-// Damage of a contact: kind 7 kills through the shield, which absorbs
-// exactly the ordinary 999.
-inline constexpr float kShipDamage = 999.0f;
-inline constexpr float kShipDamageSeeker = 9999.0f;
+// Damage of a pod contact (the ship takes kDamageBullet, kind 7
+// kDamageHeavy, which gets through the shield).
 inline constexpr float kPodDamage = 255.0f;
 
 // Priorities of what shots create.
 inline constexpr float kTrailPriority = 0.66f;
 inline constexpr float kChargeShotPriority = 0.6f;
 inline constexpr float kMarkerTrailPriority = 0.41f;
-
-// The effect kind of the player's shots a spent lock-on sign leaves.
-inline constexpr int32_t kMyShotFxTrail = 52;
 
 // The ship's direction values while the field scrolls sideways.
 inline constexpr int32_t kDirLeft = 37;
@@ -152,16 +150,16 @@ bool ShadowScene(int32_t scene) { return scene == STAGE_2 || scene == STAGE_3; }
 // The drop shadow's offset by draw angle: the first row whose bound the
 // angle lies below (or at, for the one inclusive bound).
 struct ShadowRow {
-  double bound;
+  float bound;
   bool inclusive;
   float dx;
   float dy;
 };
 constexpr ShadowRow kShadowRows[] = {
-    {-0.785, false, -8, 12},  {-0.785, true, 8, -12}, {0.785, false, 12, 12}, {2.355, false, 8, -12},
-    {3.141, false, 4, -12},   {3.926, false, -12, -8}, {4.71, false, -12, 4},  {5.495, false, 32, 4},
+    {-0.785f, false, -8, 12}, {-0.785f, true, 8, -12}, {0.785f, false, 12, 12}, {2.355f, false, 8, -12},
+    {3.141f, false, 4, -12}, {3.926f, false, -12, -8}, {4.71f, false, -12, 4},   {5.495f, false, 32, 4},
 };
-constexpr ShadowRow kShadowLast{0.0, false, -32, -32};
+constexpr ShadowRow kShadowLast{0.0f, false, -32, -32};
 inline constexpr uint32_t kShadowColour = 0x40000000u;
 
 }  // namespace
@@ -169,27 +167,18 @@ inline constexpr uint32_t kShadowColour = 0x40000000u;
 // The contact calls into the ship and the pods.
 namespace {
 
-void HitShip(TaskEx* ship, float damage) {
-  (void)ship;
-  (void)damage;
-}
+void HitShip(TaskEx* ship, float damage) { static_cast<Player*>(ship)->Damage(damage); }
 
-void HitPod(TaskEx* pod, float damage) {
-  (void)pod;
-  (void)damage;
-}
+void HitPod(TaskEx* pod, float damage) { static_cast<option*>(pod)->Damage(damage); }
 
 void NewMarkerTrail(float px, float py) {
-  (void)px;
-  (void)py;
-  (void)kMarkerTrailPriority;
-  (void)kMyShotFxTrail;
+  TaskNew<MyShot>(kMarkerTrailPriority, MYSHOT_FX_TRAIL, px, py, 0.0f, 0, 0.0f);
 }
 
 }  // namespace
 
 ShadowOffset EnemyShotShadowOffset(float a) {
-  const double ad = a;
+  const float ad = a;
   for (const ShadowRow& row : kShadowRows) {
     if (row.inclusive ? ad <= row.bound : ad < row.bound) return ShadowOffset{row.dx, row.dy};
   }
@@ -541,7 +530,7 @@ void EnemyShot::CollidePlayer() {
     TaskInfo info;
     ship->GetInfo(&info);
     if (!TaskHitTest(*this, info)) continue;
-    HitShip(ship, kind == SHOT_SEEKER ? kShipDamageSeeker : kShipDamage);
+    HitShip(ship, kind == SHOT_SEEKER ? kDamageHeavy : kDamageBullet);
     if (hp != 0.0f) {
       hp -= 1.0f;
       if (hp == 0.0f) return;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "combat/large/large_enemy.h"
+#include "core/graphics/draw.h"
 
 class EnemyM : public LargeEnemy {
  public:
@@ -30,6 +31,9 @@ class EnemyM : public LargeEnemy {
   // The burning step of this class; true when the update ends here.
   bool Burn();
 
+  // srcRect from a rectangle of a sheet region (core/data/sheets/).
+  void SetSrcRect(const Rect& r);
+
   int32_t animBase = 0;
   int32_t brightness = 255;
   int32_t dropItem = 1;
@@ -41,6 +45,7 @@ class EnemyM : public LargeEnemy {
   int32_t extraI = 0;
 
  private:
+  void RunSteps();
   void SpecialBonus();
   void Wreck();
   void Trails();
@@ -49,7 +54,7 @@ class EnemyM : public LargeEnemy {
   void WrapStage6();
   void RemoveOffScreen();
   void CountAge();
-  void DrawShadow(SpriteBatch* sprite, float cx, float cy) const;
+  void DrawShadow(SpriteBatch* sprite, const Rect& src, float cx, float cy) const;
   void DrawGlow(SpriteBatch* sprite) const;
 };
 

@@ -38,3 +38,34 @@ enum class FireClass : int32_t { Large, Boss };
 
 // Shot priority of every pattern.
 inline constexpr float kFireShotPriority = 0.67f;
+
+struct TaskInfo;
+
+// One enemy shot of a pattern, as its constructor takes it.
+struct FireShot {
+  int32_t kind = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  float angle = 0.0f;  // radians
+  float speed = 0.0f;
+  int32_t timer = 0;
+  float size = 0.0f;
+};
+
+inline constexpr int32_t kMaxFireShots = 8;
+
+// What one fire request of a pattern does, worked out before anything is
+// created (the random draws are made here, in the game's order).
+struct FirePlan {
+  FireShot shots[kMaxFireShots];
+  int32_t count = 0;
+  int32_t sound = -1;      // played soundPlays times
+  int32_t soundPlays = 0;
+  bool keepRequest = false;  // pattern 11 without a ship
+  bool parkTimer = false;    // request off and fireTimer 999 (11, 23)
+};
+
+// The plan of `pattern` fired from (x, y) with heading (radians) at the ship
+// (null: none) on stage frame `stageFrame`.
+FirePlan PlanFire(int32_t pattern, float x, float y, float heading, const TaskInfo* ship, FireClass fireClass,
+                  uint32_t stageFrame);

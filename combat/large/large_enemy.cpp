@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
+#include "combat/enemies/enemy_shot.h"
 #include "combat/enemies/explosion.h"
+#include "combat/player/item.h"
+#include "combat/player/player.h"
+#include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
@@ -35,16 +39,38 @@ void LargeEnemy::SetPrioritySameKind(float newPriority) {
   }
 }
 
-void LargeEnemy::FireStep(FireClass) {}
-
 bool LargeEnemy::ContactOff() const {
   if (enemyClass == 1 || enemyClass == 4 || (enemyClass >= 10 && enemyClass <= 19)) return true;
   if (state == STATE_ENTERING || state == STATE_ENTERING_GLOW || state == STATE_NO_CONTACT) return true;
   return type == TASK_ENEMY_INTANGIBLE;
 }
 
-void LargeEnemy::EraseBullets() {}
-void LargeEnemy::ContactShips() {}
+void LargeEnemy::EraseBullets() {
+  const uint32_t n = TaskCount(TASK_ENEMYSHOT);
+  for (uint32_t i = 0; i < n; ++i) {
+    auto* shot = TaskFind<TaskEx>(TASK_ENEMYSHOT, static_cast<int32_t>(i));
+    if (shot == nullptr) break;
+    TaskInfo info;
+    shot->GetInfo(&info);
+    if (TaskHitTest(*this, info)) shot->Kill();
+  }
+}
+
+void LargeEnemy::ContactShips() {
+  if (g_playState == PLAY_CLEARED) return;
+  const uint32_t n = TaskCount(TASK_PLAYER);
+  for (uint32_t i = 0; i < n; ++i) {
+    auto* ship = TaskFind<TaskEx>(TASK_PLAYER, static_cast<int32_t>(i));
+    if (ship == nullptr) break;
+    if (ship->state == STATE_PLAYER_DOWN || ship->state == STATE_PLAYER_RESPAWN ||
+        ship->state == STATE_PLAYER_INVULNERABLE) {
+      break;
+    }
+    TaskInfo info;
+    ship->GetInfo(&info);
+    if (TaskHitTest(*this, info)) static_cast<Player*>(ship)->Damage(kDamageHeavy);
+  }
+}
 
 bool LargeEnemy::BurnStep(int32_t divisor, float drain, bool drainAtAnyHp) {
   if (!(hp < maxHp / static_cast<float>(divisor))) return false;
@@ -67,8 +93,24 @@ bool LargeEnemy::BurnStep(int32_t divisor, float drain, bool drainAtAnyHp) {
   return true;
 }
 
-void LargeEnemy::DropItemTowardsShip() {}
-void LargeEnemy::DeathBurst(bool, float) {}
+void LargeEnemy::DropItemTowardsShip() {
+  TaskInfo ship;
+  if (!ShipInfo(&ship)) return;
+  const float a = AimAngle(x, y, ship.x, ship.y);
+  float ix = x, iy = y;
+  if (ix >= 640.0f) ix = 639.0f;
+  if (ix <= 0.0f) ix = 1.0f;
+  if (iy >= 480.0f) iy = 479.0f;
+  if (iy <= 0.0f) iy = 1.0f;
+  TaskNew<Item>(0.65f, ix, iy, a);
+}
+
+void LargeEnemy::DeathBurst(bool flash, float priority) {
+  if (flash) TaskNew<EnemyShot>(priority, SHOT_FLASH, x, y, 0.0f, 1.0f, 0, 0.0f);
+  TaskNew<Explosion>(priority, EXPLOSION_SMALL, x, y, 1.5f, 1.5f);
+  constexpr float kCorners[4][2] = {{32.0f, 32.0f}, {32.0f, -32.0f}, {-32.0f, 32.0f}, {-32.0f, -32.0f}};
+  for (const auto& c : kCorners) TaskNew<Explosion>(priority, EXPLOSION_SMALL, x + c[0], y + c[1], 2.5f, 2.5f);
+}
 
 void LargeEnemy::ApplyDeathMultiplier(bool bossKind) {
   if (bossKind) {
@@ -79,7 +121,11 @@ void LargeEnemy::ApplyDeathMultiplier(bool bossKind) {
   }
 }
 
-void LargeEnemy::AwardPoints() {}
+void LargeEnemy::AwardPoints() {
+  auto* score = TaskFind<Score>(TASK_SCORE, 0);
+  if (score == nullptr) return;
+  score->AddPoints(static_cast<uint32_t>(scoreValue), kind < 999 ? POINTS_KILL : POINTS_BONUS, x, y);
+}
 
 bool BossTimedOut() {
   return g_stageFrame - static_cast<uint32_t>(g_bossStartFrame) + 10000u > 16000u;
@@ -102,10 +148,24 @@ void LargeEnemy::BossTimeOut() {
 }
 
 void LargeEnemy::EndHitFlash() {
+  const bool shown = hitFlash == kFlashShown;
+  hitFlash = kFlashNone;
   if (state == STATE_HIT) {
     state = STATE_NORMAL;
-    hitFlash = 1;
+    if (!shown) hitFlash = kFlashOwed;
   }
+}
+
+bool LargeEnemy::DrawFlashRed() {
+  if (state == STATE_HIT) {
+    hitFlash = kFlashShown;
+    return true;
+  }
+  if (hitFlash == kFlashOwed) {
+    hitFlash = kFlashNone;
+    return true;
+  }
+  return state == STATE_BURNING;
 }
 
 LargeEnemy* AsLarge(Task* task) { return dynamic_cast<LargeEnemy*>(task); }

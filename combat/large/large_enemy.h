@@ -77,12 +77,19 @@ class LargeEnemy : public TaskEx {
   void BossTimeOut();
 
   // The hit flash (STATE_HIT) lasts one update of the enemy, whether or not
-  // a draw pass runs: at the end of each update state 3 turns back to 2 and
-  // is kept for the next draw in hitFlash. Draw colour: red while hitFlash
-  // or STATE_HIT; DrawnFlash() clears the latch.
+  // a draw pass runs: at the end of each update state 3 turns back to 2, and
+  // the red frame is still owed to the next draw when no draw showed it yet
+  // (hitFlash). The draw pass changes no game state.
+  void BeginHitFlash() {
+    if (hitFlash == kFlashOwed) hitFlash = kFlashNone;  // no draw came: over
+  }
   void EndHitFlash();
-  bool FlashRed() const { return hitFlash != 0 || state == STATE_HIT || state == STATE_BURNING; }
-  void DrawnFlash() { hitFlash = 0; }
+  // Whether this draw shows the enemy red (hit or burning); notes the shown flash.
+  bool DrawFlashRed();
+
+  static constexpr uint8_t kFlashNone = 0;
+  static constexpr uint8_t kFlashOwed = 1;   // red at the next draw
+  static constexpr uint8_t kFlashShown = 2;  // a draw showed STATE_HIT red
 
   int32_t link = 999;
   int32_t firePattern = 0;

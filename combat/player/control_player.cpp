@@ -8,6 +8,8 @@
 #include "combat/player/player.h"
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/player.h"
+#include "core/data/sheets/ui.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -46,14 +48,13 @@ inline constexpr float kGameOverPriority = 1.0f;
 inline constexpr int32_t kLetterboxOpen = 192;
 inline constexpr int32_t kLetterboxEndings = 32;
 inline constexpr int32_t kEndingScenesFrom = STAGE_ENDING2;
-inline constexpr Rect kLetterboxTile{0, 96, 32, 128};
 inline constexpr float kTopRows[] = {16.0f, 48.0f, 80.0f};
 inline constexpr float kBottomRows[] = {400.0f, 432.0f, 464.0f};
 inline constexpr int32_t kTilesPerRow = 20;
 
 // Spare-life icons.
-inline constexpr Rect kIconEasy{96, 0, 128, 32};
-inline constexpr Rect kIconNormal{96, 128, 128, 160};
+// The level ship picture of each ship.
+inline constexpr int32_t kLevelCell = 3;
 inline constexpr int32_t kLivesPerBigIcon = 10;
 inline constexpr float kSmallIcon = 0.75f;
 
@@ -212,11 +213,12 @@ void ControlPlayer::Draw(SpriteBatch* sprite) {
 void ControlPlayer::DrawLetterbox(SpriteBatch* sprite) const {
   if (counter >= kLetterboxOpen) return;
   const float shift = static_cast<float>(counter / 2);
+  const Rect tile = RegionRect(sheets::title1::kOpaqueBlackCell, 0);
   for (int32_t row = 0; row < 3; ++row) {
     for (int32_t c = 0; c < kTilesPerRow; ++c) {
       const float tx = static_cast<float>(32 * c + 16);
-      DrawSprite(sprite, TEX_TITLE, kLetterboxTile, 16.0f, 16.0f, tx, kTopRows[row] - shift, 0xFFFFFFFFu);
-      DrawSprite(sprite, TEX_TITLE, kLetterboxTile, 16.0f, 16.0f, tx, kBottomRows[row] + shift, 0xFFFFFFFFu);
+      DrawSprite(sprite, TEX_TITLE, tile, 16.0f, 16.0f, tx, kTopRows[row] - shift, 0xFFFFFFFFu);
+      DrawSprite(sprite, TEX_TITLE, tile, 16.0f, 16.0f, tx, kBottomRows[row] + shift, 0xFFFFFFFFu);
     }
   }
 }
@@ -224,7 +226,9 @@ void ControlPlayer::DrawLetterbox(SpriteBatch* sprite) const {
 void ControlPlayer::DrawLives(SpriteBatch* sprite) const {
   const int32_t spare = lives - 1;
   if (spare <= 0) return;
-  const Rect& icon = g_difficulty == DIFF_EASY ? kIconEasy : kIconNormal;
+  const Rect icon = RegionRect(
+      g_difficulty == DIFF_EASY ? sheets::player1::kEasyShipBankCells : sheets::player1::kNormalShipBankCells,
+      kLevelCell);
   const int32_t big = spare / kLivesPerBigIcon;
   for (int32_t i = 0; i < big; ++i) {
     DrawSprite(sprite, TEX_PLAYER, icon, 16.0f, 16.0f, 624.0f - 32.0f * static_cast<float>(i), 460.0f,

@@ -5,6 +5,7 @@
 
 #include "combat/player/player.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/player.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -86,6 +87,6 @@ void Item::Update() {
 }
 
 void Item::Draw(SpriteBatch* sprite) {
-  const Rect src{32 * cell, 64, 32 * cell + 32, 96};
-  DrawSprite(sprite, TEX_PLAYER, src, 16.0f, 16.0f, x, y, Argb(alpha));
+  DrawSprite(sprite, TEX_PLAYER, RegionRect(sheets::player1::kItemsWeaponSpareShield, cell), 16.0f, 16.0f, x, y,
+             Argb(alpha));
 }

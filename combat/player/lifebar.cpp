@@ -1,6 +1,7 @@
 // The ship's energy gauge and the boss gauge.
 #include "combat/player/lifebar.h"
 
+#include "core/data/sheets/ui.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/tasks/find.h"
@@ -18,7 +19,7 @@ inline constexpr float kBossRestY = 32.0f;     // the boss gauge comes down to h
 inline constexpr float kBossGoneY = -24.0f;
 inline constexpr float kSlide = 0.5f;
 
-inline constexpr int32_t kBarTexels = 256;
+inline constexpr int32_t kBarTexels = sheets::lifebar1::kGaugeBar.w;
 inline constexpr float kCentreX = 128.0f;
 inline constexpr float kCentreY = 8.0f;
 inline constexpr float kPlayerBarDy = 16.0f;
@@ -119,7 +120,11 @@ void LifeBar::Draw(SpriteBatch* sprite) {
   int32_t w = 0;
   if (texels > 0.0f) w = texels < static_cast<float>(kBarTexels) ? static_cast<int32_t>(texels) : kBarTexels;
   const float barY = kind == LIFEBAR_BOSS ? y : y + kPlayerBarDy;
-  DrawSprite(sprite, TEX_LIFEBAR, Rect{0, 0, w, 16}, kCentreX, kCentreY, x, barY, Argb(alpha, red, green, blue));
-  DrawSprite(sprite, TEX_LIFEBAR, Rect{0, 32 * cell + 16, kBarTexels, 32 * cell + 48}, kCentreX, kCentreY, x, y,
-             0xFFFFFFFFu);
+  Rect bar = RegionRect(sheets::lifebar1::kGaugeBar, 0);
+  bar.right = bar.left + w;
+  DrawSprite(sprite, TEX_LIFEBAR, bar, kCentreX, kCentreY, x, barY, Argb(alpha, red, green, blue));
+  // The frame picture of the kind (cell): the ship's, then the boss's.
+  const sheets::Region& frame = cell == LIFEBAR_BOSS ? sheets::lifebar1::kBossGaugeFrame
+                                                     : sheets::lifebar1::kShipGaugeFrame;
+  DrawSprite(sprite, TEX_LIFEBAR, RegionRect(frame, 0), kCentreX, kCentreY, x, y, 0xFFFFFFFFu);
 }

@@ -6,6 +6,7 @@
 
 #include "combat/player/weapons.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/player.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/tasks/find.h"
@@ -26,11 +27,21 @@ enum class Facing : uint8_t {
   TrailUp,  // 1.57 (kind 53)
 };
 
+namespace shot = sheets::myshot1;
+namespace fx = sheets::player1;
+
+struct Src {
+  float left, top, right, bottom;
+};
+constexpr Src FirstCell(const sheets::Region& r) {
+  return {float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)};
+}
+
 struct KindRow {
   int32_t kind;
   int32_t type;
   int32_t firstState;
-  float src[4];
+  Src src;
   float hitW, hitH;
   float power;
   int32_t slot;
@@ -40,30 +51,30 @@ struct KindRow {
 };
 
 constexpr KindRow kKinds[] = {
-    {MYSHOT_NORMAL, TASK_MYSHOT, MYSHOT_STATE_FIRED, {0, 0, 8, 32}, 4, 16, 2.0f, TEX_MYSHOT, 255, Facing::Along, 1.0f},
-    {MYSHOT_MISSILE, TASK_MYSHOT, MYSHOT_STATE_FIRED, {0, 64, 24, 88}, 12, 12, 1.0f, TEX_MYSHOT, 255, Facing::Across,
+    {MYSHOT_NORMAL, TASK_MYSHOT, MYSHOT_STATE_FIRED, FirstCell(shot::kNormalShot), 4, 16, 2.0f, TEX_MYSHOT, 255, Facing::Along, 1.0f},
+    {MYSHOT_MISSILE, TASK_MYSHOT, MYSHOT_STATE_FIRED, FirstCell(shot::kMissileFrames), 12, 12, 1.0f, TEX_MYSHOT, 255, Facing::Across,
      1.0f},
-    {MYSHOT_LASER_CENTER, TASK_MYSHOT, MYSHOT_STATE_FLYING, {56, 0, 64, 32}, 6, 32, 1.5f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_CENTER, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.5f, TEX_MYSHOT, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_LASER_LEFT, TASK_MYSHOT, MYSHOT_STATE_FLYING, {56, 0, 64, 32}, 6, 32, 1.75f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_LEFT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.75f, TEX_MYSHOT, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_LASER_RIGHT, TASK_MYSHOT, MYSHOT_STATE_FLYING, {56, 0, 64, 32}, 6, 32, 1.75f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_RIGHT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.75f, TEX_MYSHOT, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_LASER_OUTER_RIGHT, TASK_MYSHOT, MYSHOT_STATE_FLYING, {56, 0, 64, 32}, 6, 32, 1.25f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_OUTER_RIGHT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.25f, TEX_MYSHOT, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_LASER_OUTER_LEFT, TASK_MYSHOT, MYSHOT_STATE_FLYING, {56, 0, 64, 32}, 6, 32, 1.25f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_OUTER_LEFT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.25f, TEX_MYSHOT, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_FX_EXHAUST, TASK_DECOR, MYSHOT_STATE_FLYING, {192, 32, 208, 48}, 0, 0, 10.0f, TEX_PLAYER, 192,
+    {MYSHOT_FX_EXHAUST, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kExhaustPuff50), 0, 0, 10.0f, TEX_PLAYER, 192,
      Facing::Upright, 1.0f},
-    {MYSHOT_FX_SMOKE, TASK_DECOR, MYSHOT_STATE_FLYING, {192, 64, 224, 96}, 0, 0, 10.0f, TEX_PLAYER, 192,
+    {MYSHOT_FX_SMOKE, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kSmokePuff51), 0, 0, 10.0f, TEX_PLAYER, 192,
      Facing::Upright, 2.0f},
-    {MYSHOT_FX_TRAIL, TASK_DECOR, MYSHOT_STATE_FLYING, {192, 97, 208, 127}, 0, 0, 10.0f, TEX_PLAYER, 192,
+    {MYSHOT_FX_TRAIL, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kTrail52_53), 0, 0, 10.0f, TEX_PLAYER, 192,
      Facing::Trail, 1.0f},
-    {MYSHOT_FX_TRAIL_UP, TASK_DECOR, MYSHOT_STATE_FLYING, {192, 97, 208, 127}, 0, 0, 10.0f, TEX_PLAYER, 192,
+    {MYSHOT_FX_TRAIL_UP, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kTrail52_53), 0, 0, 10.0f, TEX_PLAYER, 192,
      Facing::TrailUp, 1.0f},
-    {MYSHOT_FX_OPTION_LOST, TASK_DECOR, MYSHOT_STATE_FLYING, {48, 96, 72, 120}, 0, 0, 1.0f, TEX_PLAYER, 255,
+    {MYSHOT_FX_OPTION_LOST, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kOptionLost54), 0, 0, 1.0f, TEX_PLAYER, 255,
      Facing::Upright, 1.0f},
-    {MYSHOT_FX_OPTION_BACK, TASK_DECOR, MYSHOT_STATE_FLYING, {72, 96, 96, 120}, 0, 0, 1.0f, TEX_PLAYER, 0,
+    {MYSHOT_FX_OPTION_BACK, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kOptionBack55), 0, 0, 1.0f, TEX_PLAYER, 0,
      Facing::Upright, 6.4f},
 };
 
@@ -152,7 +163,10 @@ MyShot::MyShot(int32_t shotKind, float px, float py, float sp, int32_t p, float 
   }
   type = row->type;
   state = row->firstState;
-  for (int i = 0; i < 4; ++i) srcRect[i] = row->src[i];
+  srcRect[0] = row->src.left;
+  srcRect[1] = row->src.top;
+  srcRect[2] = row->src.right;
+  srcRect[3] = row->src.bottom;
   hitW = row->hitW;
   hitH = row->hitH;
   textureSlot = row->slot;
@@ -232,8 +246,9 @@ void MyShot::Update() {
       if (++missileTick > 4) {
         missileTick = 0;
         missileFrame = (missileFrame + 1) % 4;
-        srcRect[0] = 24.0f * static_cast<float>(missileFrame);
-        srcRect[2] = srcRect[0] + 24.0f;
+        const Rect cell = RegionRect(shot::kMissileFrames, missileFrame);
+        srcRect[0] = static_cast<float>(cell.left);
+        srcRect[2] = static_cast<float>(cell.right);
       }
       break;
     case MYSHOT_LASER_CENTER:
@@ -420,10 +435,10 @@ void MyShot::Draw(SpriteBatch* sprite) {
     DrawSpriteScaled(sprite, textureSlot, src, cx, cy, x, y, scale, scale, angle, Argb(alpha));
   }
   if (state == MYSHOT_STATE_FIRED && kind != MYSHOT_MISSILE) {
-    DrawSprite(sprite, textureSlot, Rect{8, 0, 32, 24}, 12.0f, 12.0f, x, y, 0xFFFFFFFFu);
+    DrawSprite(sprite, textureSlot, RegionRect(shot::kMuzzleFlash, 0), 12.0f, 12.0f, x, y, 0xFFFFFFFFu);
     state = MYSHOT_STATE_FLYING;
   } else if (state == MYSHOT_STATE_SPENT) {
-    DrawSprite(sprite, textureSlot, Rect{32, 0, 56, 24}, 12.0f, 12.0f, x, direction == kDirAbove ? y + 20.0f : y - 20.0f,
+    DrawSprite(sprite, textureSlot, RegionRect(shot::kHitSpark, 0), 12.0f, 12.0f, x, direction == kDirAbove ? y + 20.0f : y - 20.0f,
                0xA0FFFFFFu);
     state = MYSHOT_STATE_DONE;
   }

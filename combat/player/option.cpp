@@ -7,6 +7,7 @@
 #include "combat/player/player.h"
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/player.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -41,8 +42,6 @@ inline constexpr int32_t kTrailBack = 2;
 
 inline constexpr int32_t kAnimTicks = 5;
 inline constexpr int32_t kAnimCells = 4;
-inline constexpr int32_t kPodCell = 24;
-inline constexpr int32_t kPodRowsTop = 288;
 
 // Boosters.
 inline constexpr uint32_t kBoosterDrop = 600;
@@ -63,11 +62,22 @@ inline constexpr int32_t kDirLeft = 37;
 inline constexpr int32_t kDirRight = 39;
 inline constexpr int32_t kChainFuseEnd = -2;
 
-void SetRect(float r[4], float l, float t, float rr, float b) {
-  r[0] = l;
-  r[1] = t;
-  r[2] = rr;
-  r[3] = b;
+using namespace sheets::player1;
+
+// The pictures of the main pods, one row per option level.
+inline constexpr const sheets::Region* kPodRows[] = {&kOptionPodsLevel0, &kOptionPodsLevel1, &kOptionPodsLevel2};
+// The bonus pod's pictures: facing left, straight, right.
+inline constexpr int32_t kBonusLeftCell = 0;
+inline constexpr int32_t kBonusStraightCell = 1;
+inline constexpr int32_t kBonusRightCell = 2;
+inline constexpr int32_t kBoosterLevelCell = 1;
+
+void SetRect(float r[4], const sheets::Region& region, int32_t cell) {
+  const Rect rect = RegionRect(region, cell);
+  r[0] = static_cast<float>(rect.left);
+  r[1] = static_cast<float>(rect.top);
+  r[2] = static_cast<float>(rect.right);
+  r[3] = static_cast<float>(rect.bottom);
 }
 
 int32_t Wrap(int32_t i) { return ((i % kPlayerHistory) + kPlayerHistory) % kPlayerHistory; }
@@ -89,7 +99,7 @@ option::option(int32_t k, float px, float py, int32_t i) noexcept {
   switch (k) {
     case OPTION_RIGHT:
     case OPTION_LEFT:
-      SetRect(srcRect, 0, 96, 24, 120);
+      SetRect(srcRect, kOptionPodStill, 0);
       red = 0;
       green = 255;
       hp = maxHp = kPodHp;
@@ -98,7 +108,7 @@ option::option(int32_t k, float px, float py, int32_t i) noexcept {
       break;
     case OPTION_BOOSTER_RIGHT:
     case OPTION_BOOSTER_LEFT:
-      SetRect(srcRect, 112, 96, 128, 128);
+      SetRect(srcRect, kStage4Boosters, kBoosterLevelCell);
       red = green = 255;
       hp = maxHp = kPodHp;
       scaleX = kBoosterScale;
@@ -106,7 +116,7 @@ option::option(int32_t k, float px, float py, int32_t i) noexcept {
       cell = 1;
       break;
     case OPTION_POD_BONUS:
-      SetRect(srcRect, 32, 160, 64, 192);
+      SetRect(srcRect, kBonusPodsByDirection, kBonusStraightCell);
       red = green = 255;
       hp = maxHp = static_cast<float>((g_difficulty == DIFF_NORMAL ? 6 : 8) - i) * kBonusHpStep;
       scaleX = scaleY = 0.75f;
@@ -251,9 +261,8 @@ void option::UpdatePod() {
   if (++counter > kAnimTicks) {
     counter = 0;
     cell = (cell + 1) % kAnimCells;
-    const float top = static_cast<float>(kPodRowsTop + kPodCell * optionLevel);
-    const float left = static_cast<float>(kPodCell * cell);
-    SetRect(srcRect, left, top, left + kPodCell, top + kPodCell);
+    const int32_t row = optionLevel < 0 ? 0 : (optionLevel > 2 ? 2 : optionLevel);
+    SetRect(srcRect, *kPodRows[row], cell);
   }
 }
 
@@ -286,8 +295,7 @@ void option::UpdateBooster() {
       cell = 1;
       scaleX = kBoosterScale;
     }
-    const float left = static_cast<float>(96 + 16 * cell);
-    SetRect(srcRect, left, 96, left + 16, 128);
+    SetRect(srcRect, kStage4Boosters, cell);
     return;
   }
   if (g_stageFrame == kBoosterDrop + 1) PlaySe(SE_ASIOTO, 0, 1);
@@ -313,11 +321,11 @@ void option::UpdateBonus() {
   }
 
   if (ship->direction == kDirLeft) {
-    SetRect(srcRect, 0, 160, 32, 192);
+    SetRect(srcRect, kBonusPodsByDirection, kBonusLeftCell);
   } else if (ship->direction == kDirRight) {
-    SetRect(srcRect, 64, 160, 96, 192);
+    SetRect(srcRect, kBonusPodsByDirection, kBonusRightCell);
   } else {
-    SetRect(srcRect, 32, 160, 64, 192);
+    SetRect(srcRect, kBonusPodsByDirection, kBonusStraightCell);
   }
 
   if (index > 0) {

@@ -7,8 +7,11 @@
 
 #include "combat/enemies/explosion.h"
 #include "combat/player/myshot.h"
+#include "combat/player/option.h"
+#include "combat/player/score.h"
 #include "combat/player/weapons.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/player.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/input/input.h"
@@ -112,10 +115,11 @@ constexpr uint32_t kEscapeFlameLong = 1800;
 constexpr uint32_t kShieldCyan = 0x00FFFFu;
 constexpr uint32_t kShieldRed = 0xFF0000u;
 
+namespace look = sheets::player1;
+
 Rect ShipRect(int32_t variant, int32_t cell) {
-  if (variant == SHIP_ESCAPE) return Rect{128, 160, 160, 192};
-  const int32_t top = variant == SHIP_EASY ? 0 : 128;
-  return Rect{32 * cell, top, 32 * cell + 32, top + 32};
+  if (variant == SHIP_ESCAPE) return RegionRect(look::kEscapeShipVariant99, 0);
+  return RegionRect(variant == SHIP_EASY ? look::kEasyShipBankCells : look::kNormalShipBankCells, cell);
 }
 
 }  // namespace
@@ -172,15 +176,15 @@ Player::Player(float px, float py, float sp, uint32_t maxEnergy, int32_t mode, i
   if (mode != PLAYER_START_RESPAWN) {
     optionRightAlive = 1;
     optionLeftAlive = 1;
-    ship_links::CreatePod(kOptionRightKind, x + 32.0f, y + 32.0f);
-    ship_links::CreatePod(kOptionLeftKind, x - 32.0f, y + 32.0f);
+    ship_links::CreatePod(OPTION_RIGHT, x + 32.0f, y + 32.0f);
+    ship_links::CreatePod(OPTION_LEFT, x - 32.0f, y + 32.0f);
   } else {
     // Re-link the pods that survived the lost ship.
     const uint32_t n = TaskCount(TASK_OPTION);
     for (uint32_t i = 0; i < n; ++i) {
       auto* pod = TaskFind<TaskEx>(TASK_OPTION, static_cast<int32_t>(i));
-      if (pod == nullptr || (pod->kind != kOptionRightKind && pod->kind != kOptionLeftKind)) continue;
-      int32_t& alive = pod->kind == kOptionRightKind ? optionRightAlive : optionLeftAlive;
+      if (pod == nullptr || (pod->kind != OPTION_RIGHT && pod->kind != OPTION_LEFT)) continue;
+      int32_t& alive = pod->kind == OPTION_RIGHT ? optionRightAlive : optionLeftAlive;
       if (pod->hp >= pod->maxHp) {
         alive = 1;
       } else if (pod->state != STATE_PLAYER_DOWN) {
@@ -373,7 +377,7 @@ void Player::RecordHistory() {
 }
 
 void Player::Damage(float amount) {
-  ship_links::CountStat(ship_links::kStatHit);
+  ship_links::CountStat(STAT_HIT);
   if (shieldCount > 0 && amount == kDamageBullet) {
     --shieldCount;
     PlaySe(SE_KINKIN, 0, 1);
@@ -464,13 +468,13 @@ float Player::HistoryY(int32_t i) const { return historyY[i & (kPlayerHistory - 
 int32_t Player::HistoryIndex() const { return counter2; }
 
 void Player::OptionLost(int32_t optionKind) {
-  if (optionKind == kOptionRightKind) optionRightAlive = 0;
-  if (optionKind == kOptionLeftKind) optionLeftAlive = 0;
+  if (optionKind == OPTION_RIGHT) optionRightAlive = 0;
+  if (optionKind == OPTION_LEFT) optionLeftAlive = 0;
 }
 
 void Player::OptionRestored(int32_t optionKind) {
-  if (optionKind == kOptionRightKind) optionRightAlive = 1;
-  if (optionKind == kOptionLeftKind) optionLeftAlive = 1;
+  if (optionKind == OPTION_RIGHT) optionRightAlive = 1;
+  if (optionKind == OPTION_LEFT) optionLeftAlive = 1;
 }
 
 int32_t Player::GetFormation() const { return formation; }
@@ -503,7 +507,7 @@ void Player::DrawShadow(SpriteBatch* sprite) {
 
 void Player::DrawFlame(SpriteBatch* sprite) const {
   const int32_t f = static_cast<int32_t>(g_stageFrame % 5u);
-  const Rect src{32 * f, 32, 32 * f + 32, 64};
+  const Rect src = RegionRect(look::kExhaustFlames, f);
   const uint32_t colour = 0x80FFFFFFu;
   if (g_stageNo == STAGE_ENDING1 && g_stageFrame > kEscapeFlameFrom) {
     const bool longer = g_stageFrame > kEscapeFlameLong;
@@ -518,6 +522,6 @@ void Player::DrawFlame(SpriteBatch* sprite) const {
 void Player::DrawShield(SpriteBatch* sprite) const {
   if (shieldCount == 0) return;
   const auto a = static_cast<uint8_t>((shieldPulse + 32) & 0xFF);
-  DrawSprite(sprite, TEX_PLAYER, Rect{160, 32, 192, 72}, 16.0f, 16.0f, x, y - 4.0f,
+  DrawSprite(sprite, TEX_PLAYER, RegionRect(look::kShieldRing, 0), 16.0f, 16.0f, x, y - 4.0f,
              Argb(a, shieldCount >= 2 ? kShieldCyan : kShieldRed));
 }

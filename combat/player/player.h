@@ -57,10 +57,6 @@ enum ShipVariant : int32_t {
   SHIP_ESCAPE = 99,  // the escape sprite of the final escape
 };
 
-// The two main option pods (the option class's kinds).
-inline constexpr int32_t kOptionRightKind = 77;
-inline constexpr int32_t kOptionLeftKind = 88;
-
 // The ship's hit amounts.
 inline constexpr float kDamageBullet = 999.0f;  // absorbed by a shield charge
 inline constexpr float kDamageHeavy = 9999.0f;  // bodies, lasers, walls, scenery, big bullets
@@ -101,6 +97,7 @@ class Player : public TaskEx {
   float HistoryY(int32_t i) const;
   // The slot the next record goes to; the latest is HistoryIndex() - 1.
   int32_t HistoryIndex() const;
+  // optionKind: OPTION_RIGHT or OPTION_LEFT (option.h).
   void OptionLost(int32_t optionKind);
   void OptionRestored(int32_t optionKind);
   int32_t GetFormation() const;

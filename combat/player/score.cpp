@@ -7,6 +7,7 @@
 #include "combat/player/control_player.h"
 #include "combat/player/option.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/ui.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -59,8 +60,9 @@ void DrawText(SpriteBatch* sprite, const char* text, float x, float y, uint32_t 
 }  // namespace
 
 Rect FontGlyph(char c) {
-  const int32_t g = static_cast<unsigned char>(c) - kFirstGlyph;
-  return CellRect(g < 0 ? 0 : g, kGlyphWidth, kGlyphHeight, kGlyphsPerRow);
+  int32_t g = static_cast<unsigned char>(c) - kFirstGlyph;
+  if (g < 0 || c > kLastGlyph) g = 0;  // outside the font: the blank space
+  return RegionRect(*sheets::moji1::kGlyphRows[g / kGlyphsPerRow], g % kGlyphsPerRow);
 }
 
 int32_t DrawDigits(SpriteBatch* sprite, uint32_t value, float unitsX, float y, float step, int32_t minDigits,

@@ -5,8 +5,12 @@
 
 #include <cstdlib>
 
+#include "combat/enemies/enemy.h"
+#include "combat/enemies/enemy_shot.h"
 #include "combat/player/myshot.h"
+#include "combat/player/option.h"
 #include "combat/player/player.h"
+#include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "core/input/input.h"
 #include "core/state/globals.h"
@@ -45,11 +49,11 @@ struct PodShots {
 };
 constexpr ShotRow kNone{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr PodShots kPodShots[] = {
-    {kOptionRightKind,
+    {OPTION_RIGHT,
      {kNone, {32.0f, -16.0f, -16.0f, 105.0f}, {12.0f, 32.0f, -16.0f, 270.0f}},
      {kNone, {32.0f, -28.0f, -16.0f, 105.0f}, {12.0f, 44.0f, -16.0f, 270.0f}},
      {0, 0, kMyShotRearParam}},
-    {kOptionLeftKind,
+    {OPTION_LEFT,
      {kNone, {-32.0f, -16.0f, -16.0f, 75.0f}, {-12.0f, 32.0f, -16.0f, 270.0f}},
      {kNone, {-32.0f, -28.0f, -16.0f, 75.0f}, {-12.0f, 44.0f, -16.0f, 270.0f}},
      {0, 0, kMyShotRearParam}},
@@ -141,7 +145,7 @@ void Player::FireVolley() {
     Fire(MYSHOT_MISSILE, x, y, kVolley[i], target);
   }
   for (const PodShots& pod : kPodShots) {
-    const int32_t alive = pod.podKind == kOptionRightKind ? optionRightAlive : optionLeftAlive;
+    const int32_t alive = pod.podKind == OPTION_RIGHT ? optionRightAlive : optionLeftAlive;
     if (alive != 1) continue;
     // The pod draws its target even in the front formation, where it fires nothing.
     if (n >= 2) target = std::rand() % n;
@@ -179,7 +183,7 @@ void Player::FireMainShot() {
   speed = salvo.shipSpeed;
   for (int32_t i = 0; i < salvo.count; ++i) Fire(MYSHOT_NORMAL, x, y, salvo.shots[i], 0);
   for (const PodShots& pod : kPodShots) {
-    const int32_t alive = pod.podKind == kOptionRightKind ? optionRightAlive : optionLeftAlive;
+    const int32_t alive = pod.podKind == OPTION_RIGHT ? optionRightAlive : optionLeftAlive;
     if (alive != 1 || (formation != FORMATION_WIDE && formation != FORMATION_REAR)) continue;
     Fire(MYSHOT_NORMAL, x, y, pod.bullet[formation], pod.bulletParam[formation]);
   }
@@ -198,12 +202,12 @@ void Player::PowerUp(int32_t powerKind, int32_t cap) {
       if (shotLevel + cap == 3) {
         // At the top: full energy, a bonus and healed pods instead.
         hp = maxHp;
-        ship_links::AddPoints(10000, ship_links::kPointsBonus, x, y);
+        ship_links::AddPoints(10000, POINTS_BONUS, x, y);
         TaskNew<message>(0.8f, MSG_STYLE_FLAT, "10000", x, y, 0, 1);
         const uint32_t n = TaskCount(TASK_OPTION);
         for (uint32_t i = 0; i < n; ++i) {
           auto* pod = TaskFind<TaskEx>(TASK_OPTION, static_cast<int32_t>(i));
-          if (pod == nullptr || (pod->kind != kOptionRightKind && pod->kind != kOptionLeftKind)) continue;
+          if (pod == nullptr || (pod->kind != OPTION_RIGHT && pod->kind != OPTION_LEFT)) continue;
           if (pod->hp < pod->maxHp) ship_links::HealPod(pod, pod->state == STATE_PLAYER_DOWN ? 256 : 128);
         }
       } else {
@@ -241,25 +245,28 @@ void Player::PowerUp(int32_t powerKind, int32_t cap) {
 
 namespace ship_links {
 
-// The classes these reach are added as they come: until then a pod, score,
-// flash or wreck is simply not made, and an enemy loses the hit from its hp.
-bool CreatePod(int32_t, float, float) { return false; }
+bool CreatePod(int32_t podKind, float x, float y) {
+  return TaskNew<option>(kOptionPriority, podKind, x, y, 0) != nullptr;
+}
 
 void HealPod(TaskEx* pod, int32_t amount) {
-  if (pod == nullptr) return;
-  pod->hp += static_cast<float>(amount);
-  if (pod->hp > pod->maxHp) pod->hp = pod->maxHp;
+  if (pod != nullptr && pod->type == TASK_OPTION) static_cast<option*>(pod)->Heal(amount);
 }
 
-void CountStat(int32_t) {}
-void AddPoints(uint32_t, int32_t, float, float) {}
-
-void DamageEnemy(TaskEx* enemy, float amount) {
-  if (enemy == nullptr || amount == 0.0f) return;
-  enemy->hp = enemy->hp > amount ? enemy->hp - amount : 0.0f;
+void CountStat(int32_t what) {
+  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->Count(what);
 }
 
-void EscapeFlash(float, float) {}
+void AddPoints(uint32_t points, int32_t flag, float x, float y) {
+  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->AddPoints(points, flag, x, y);
+}
+
+void DamageEnemy(TaskEx* enemy, float amount) { Enemy::Damage(enemy, amount); }
+
+void EscapeFlash(float x, float y) { TaskNew<EnemyShot>(0.651f, SHOT_FLASH, x, y, 0.0f, 1.0f, 0, 0.0f); }
+
+// The wreck that floats up from the ship is a scenery object, which the
+// game does not have yet.
 void EscapeFloater(float, float) {}
 
 }  // namespace ship_links

@@ -23,9 +23,4 @@ void DamageEnemy(TaskEx* enemy, float amount);
 void EscapeFlash(float x, float y);
 void EscapeFloater(float x, float y);
 
-// The statistics event of a hit taken.
-inline constexpr int32_t kStatHit = 2;
-// Point flag of a bonus (not a kill).
-inline constexpr int32_t kPointsBonus = 1;
-
 }  // namespace ship_links

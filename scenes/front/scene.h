@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "core/state/globals.h"
+#include "combat/player/score.h"
 #include "core/tasks/task.h"
 #include "scenes/factory.h"
 
@@ -58,25 +59,23 @@ struct TallyRules {
 };
 
 // The five stage statistics of the score task, in its order.
-struct TallyStats {
-  int32_t kills = 0;
-  int32_t appeared = 0;
-  int32_t escaped = 0;
-  int32_t maxCombo = 0;
-  int32_t hitsTaken = 0;
-};
+using TallyStats = StageStats;
 
-// One row of the clean-up table: the task types a scene deletes once the
-// screen is black, and whether it deletes TASK_BACKGROUND only in the next
-// update (stage 1).
-inline constexpr size_t kMaxCleanUpTypes = 5;
+// One row of the hand-over table: the task types a scene deletes once the
+// screen is black (in this order), the type it deletes only in the next
+// update before creating its successor (-1: none), and what else it does.
+inline constexpr size_t kMaxCleanUpTypes = 7;
 struct CleanUpRow {
   SceneId scene;
   int32_t types[kMaxCleanUpTypes];
   int32_t typeCount;
-  int32_t backgroundAtNext;
+  int32_t deleteAtNext;    // stage 1: TASK_BACKGROUND; ending 3: TASK_ENEMY
+  int32_t stopMusic;       // 1: MUSIC_STOP once black (the stages)
+  int32_t resetStats;      // 1: Score::ResetStats with the next scene (the stages)
+  SceneId onlyTowards;     // deletes only on the way to this scene (stage 7: ending 1); SCENE_TITLE: always
+  int32_t staysAfter;      // 1: the scene stays beside its successor in PHASE_IDLE (ending 8)
 };
-// The row of a scene; null for scenes that delete nothing.
+// The row of a scene; null for a scene without one.
 const CleanUpRow* CleanUpOf(SceneId scene);
 
 // Where a scene goes next (by g_difficulty, g_runFlag, g_hardCleared):
@@ -134,6 +133,9 @@ class Scene : public TaskEx {
   bool LoadSceneMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h);
   // Steps 3-7: frame 0, phase, stage progress, music, fade in, the ship.
   void StartScene();
+  // The fade handshake of PHASE_FADE_OUT: FADE_OUT from FADE_CLEAR,
+  // PHASE_FADED once black. HANDOVER_STOP when there is no fade task.
+  HandOverResult FadeHandshake();
   // counter2 from the ship's x (unchanged without a ship).
   void UpdateParallax();
   void CountFrame() { ++g_stageFrame; }

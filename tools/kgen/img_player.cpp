@@ -18,6 +18,22 @@ void ShipCell(const Cell& c) {
   const double bank = (c.index - 3) / 3.0;
   const CraftLook& look = c.style == 0 ? kLookPlayerEasy : kLookPlayer;
   DrawCraft(c.cr, Design::kFighter, c.art.Cx(), c.art.Cy() + 0.5, c.art.w / 2 - 0.5, bank, 0.0, look);
+  if (bank == 0.0) return;
+  // Rolling, the low wing falls into shadow and the high one catches the
+  // light, so that a bank to the left and one to the right read apart.
+  cairo_t* cr = c.cr;
+  const double half = c.art.w / 2;
+  const double low = bank > 0 ? c.art.Cx() : c.art.x;
+  const double high = bank > 0 ? c.art.x : c.art.Cx();
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  cairo_rectangle(cr, low, c.art.y, half, c.art.h);
+  cairo_set_source_rgba(cr, 0.05, 0.05, 0.12, 0.5 * std::fabs(bank));
+  cairo_fill(cr);
+  cairo_rectangle(cr, high, c.art.y, half, c.art.h);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.3 * std::fabs(bank));
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 // The rival's crashing body: a scorched, broken fighter.
@@ -277,11 +293,13 @@ void MuzzleFlash(const Cell& c) {
 void HitSpark(const Cell& c) {
   cairo_t* cr = c.cr;
   const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2;
-  Glow(cr, cx, cy, r * 0.7, kWhite, {1, 0.8, 0.5}, 0.9);
+  // Drawn at 5/8 alpha: a hot core and thick rays keep it bright.
+  Glow(cr, cx, cy, r, {1, 0.95, 0.7}, {1, 0.6, 0.2}, 1.0);
   for (int k = 0; k < 8; ++k) {
-    const double a = k * kPi / 4 + 0.2, len = r * (k % 2 ? 0.6 : 0.95);
-    StrokeLine(cr, cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 1.3, kWhite, 0.9);
+    const double a = k * kPi / 4 + 0.2, len = r * (k % 2 ? 0.65 : 0.98);
+    StrokeLine(cr, cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 2.2, {1, 0.92, 0.6}, 1.0);
   }
+  Glow(cr, cx, cy, r * 0.45, kWhite, kWhite, 1.0);
 }
 
 void LaserSegment(const Cell& c) {
