@@ -48,7 +48,7 @@ includes core/data/sheets core/data/inventory.h core/data/scramble.h 2>/dev/null
   forbid "the shared data headers include only each other"
 includes tools | grep -E '"(core|combat|scenes|main|platform)/' | grep -vE "\"${pure_data}\"" |
   forbid "tools/ shares only the pure data headers of core/data/"
-includes core combat scenes main | grep -E '"platform/(doubles/|seam\.h)' |
+includes core combat scenes main | grep -E '"platform/(doubles/|seam\.h|headless\.h)' |
   forbid "the test doubles and the platform's hooks stay out of the game"
 )
 [ -z "$problems" ] && exit 0
