@@ -4,6 +4,7 @@
 #include "core/tasks/task.h"
 #include "scenes/front/game_over.h"
 #include "scenes/front/title.h"
+#include "scenes/stages/stage1/stage1.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ void CreateScene(SceneId scene, int32_t arg) {
   switch (scene) {
     case SCENE_TITLE:
       TaskNew<Title>(0.5f, arg);
+      break;
+    case SCENE_STAGE1:
+      TaskNew<Stage1>(0.3f, arg);
       break;
     case SCENE_GAME_OVER:
       TaskNew<GameOver>(kGameOverPriority);

@@ -1,7 +1,6 @@
 #include "combat/bosses/boss1.h"
 
 #include "combat/enemies/enemy.h"
-#include "combat/enemies/explosion.h"
 #include "combat/large/enemy_m.h"
 #include "combat/large/kinds.h"
 #include "combat/player/lifebar.h"
@@ -96,13 +95,10 @@ void Activate(EnemyM& body) {
   }
 }
 
-// The piece's end when the body burns or is gone: five explosions, no points.
-void Burst(EnemyM& piece) {
-  const float x = piece.x, y = piece.y;
-  constexpr float kAt[5][2] = {{0, 0}, {32, 32}, {32, -32}, {-32, 32}, {-32, -32}};
-  for (const auto& at : kAt) TaskNew<Explosion>(0.5f, EXPLOSION_SMALL, x + at[0], y + at[1], 1.5f, 1.5f);
-  piece.Delete();
-}
+// The piece's end when the body burns or is gone: five explosions at once,
+// silent, no points.
+constexpr OrphanRule kBurst{0, false, -1, 1.5f, 0.5f, true};
+void Burst(EnemyM& piece) { RunOrphanRule(piece, kBurst); }
 
 }  // namespace
 

@@ -205,8 +205,11 @@ bool RunOrphanRule(LargeEnemy& part, const OrphanRule& rule) {
   }
   if (rule.sound >= 0) PlaySe(rule.sound, 0, 1);
   if (rule.explosionScale > 0.0f) {
-    TaskNew<Explosion>(rule.explosionPriority, EXPLOSION_SMALL, part.x, part.y, rule.explosionScale,
-                       rule.explosionScale);
+    constexpr float kAt[5][2] = {{0, 0}, {32, 32}, {32, -32}, {-32, 32}, {-32, -32}};
+    for (int i = 0; i < (rule.burst ? 5 : 1); ++i) {
+      TaskNew<Explosion>(rule.explosionPriority, EXPLOSION_SMALL, part.x + kAt[i][0], part.y + kAt[i][1],
+                         rule.explosionScale, rule.explosionScale);
+    }
   }
   part.Delete();
   return true;

@@ -54,7 +54,8 @@ class LargeEnemy : public TaskEx {
   // The burning step: while hp < maxHp / divisor, four frames in fifteen
   // make a small explosion (sound 1) and drain `drain` hit points (only while
   // hp > 0 unless drainAtAnyHp); state becomes STATE_BURNING. Returns whether
-  // the enemy burns this frame.
+  // the enemy burns this frame. Not run on the frame the death ran: a dead
+  // enemy (hp <= 0) counts as burning and would undo what its death set.
   bool BurnStep(int32_t divisor, float drain, bool drainAtAnyHp);
 
   // Death pieces, in the order the death runs them.
@@ -153,14 +154,15 @@ const ScheduleRow* ScheduleAt(const ScheduleRow (&rows)[N], int32_t counter) {
 // The orphan rule of a part whose leader is gone, with its parameters:
 // `fuse` updates counted on counter2 (0: at once), drifting down with
 // g_scrollSpeed meanwhile when `drift`; then the sound (-1: none) and one
-// small explosion of explosionScale (0: none) at (x, y), and the part is
-// deleted.
+// small explosion of explosionScale (0: none) at (x, y) (with `burst` four
+// more at (x +- 32, y +- 32)), and the part is deleted.
 struct OrphanRule {
   int32_t fuse = 0;
   bool drift = false;
   int32_t sound = -1;
   float explosionScale = 0.0f;
   float explosionPriority = 0.651f;
+  bool burst = false;
 };
 // Runs one update of the rule; true when the part was deleted in it.
 bool RunOrphanRule(LargeEnemy& part, const OrphanRule& rule);

@@ -13,13 +13,15 @@ using namespace sheets;
 
 constexpr Rgb kWhite{1, 1, 1};
 
-// Draws a craft fitted into a box (non-square boxes stretch it), nose up or down.
+// Draws a craft fitted into a box (non-square boxes stretch it), nose up or
+// down; with an exhaust, a flame flickering by the phase trails it.
 void CraftInBox(cairo_t* cr, Box b, Design d, const CraftLook& look, double bank, double phase,
-                bool noseDown) {
+                bool noseDown, bool exhaust = false) {
   cairo_save(cr);
   cairo_translate(cr, b.Cx(), b.Cy());
   if (noseDown) cairo_rotate(cr, kPi);
   cairo_scale(cr, b.w / 2, b.h / 2);
+  if (exhaust) Flame(cr, 0, 0.7, 0.26 * (1 - 0.4 * std::fabs(bank)), 0.34, phase, {1, 0.95, 0.8}, {1, 0.7, 0.5});
   DrawCraft(cr, d, 0, 0, 1, noseDown ? -bank : bank, phase, look);
   cairo_restore(cr);
 }
@@ -35,31 +37,35 @@ struct CraftArt {
   const CraftLook* look;
   bool noseDown;
   Frames frames;
-  double fill;  // part of the cell the craft spans
+  double fill;    // part of the cell the craft spans
+  bool exhaust;   // a flickering flame (craft whose picture barely changes)
 };
 
+// Blocks that a bank count reads (0/1/2, 7, 54..., 70, 73) keep the bank
+// layout; those that an 8-cell rule runs through (3, 8, 29/55/69/79 once
+// they dive, 30, 16) are plain loops.
 constexpr CraftArt kCraftArt[] = {
-    {Design::kDart, &kLookEnemyA, true, Frames::kBank8, 0.92},      // 0: kinds 52/53/62/63
-    {Design::kDelta, &kLookEnemyB, true, Frames::kBank8, 0.92},     // 1: kinds 3/5/6
-    {Design::kSaucer, &kLookEnemyC, true, Frames::kLoop, 0.9},      // 2: kind 2
-    {Design::kTwinBoom, &kLookEnemyD, true, Frames::kBank8, 0.92},  // 3: kind 4
-    {Design::kBomber, &kLookEnemyA, false, Frames::kBank8, 0.94},   // 4: kind 70 (rushes up)
-    {Design::kGunship, &kLookEnemyB, true, Frames::kBank8, 0.92},   // 5: kind 8
-    {Design::kBeetle, &kLookEnemyC, true, Frames::kLoop, 0.9},      // 6: kinds 10/71
-    {Design::kCross, &kLookEnemyD, true, Frames::kLoop, 0.94},      // 7: kinds 31/33/35
-    {Design::kCrescent, &kLookEnemyA, true, Frames::kBank8, 0.92},  // 8: kind 9
-    {Design::kRotor, &kLookEnemyB, true, Frames::kLoop, 0.94},      // 9: kind 12
-    {Design::kPod, &kLookEnemyC, true, Frames::kBank8, 0.9},        // 10: kind 30
-    {Design::kFighter, &kLookEnemyD, true, Frames::kBank8, 0.92},   // 11: kinds 0/1/7
-    {Design::kOrb, &kLookEnemyB, true, Frames::kLoop, 0.9},         // 12: kind 321
-    {Design::kGunship, &kLookEnemyD, true, Frames::kBank8, 0.92},   // 13: kinds 74/654
-    {Design::kDelta, &kLookEnemyC, true, Frames::kBank8, 0.92},     // 14: kinds 54/56/59/68
-    {Design::kRotor, &kLookEnemyA, true, Frames::kLoop, 0.94},      // 15: kind 652 drone
-    {Design::kTwinBoom, &kLookEnemyB, false, Frames::kBank8, 0.94}, // 16: kind 73 (rises)
-    {Design::kCrescent, &kLookEnemyB, true, Frames::kBank8, 0.92},  // 17: kinds 29/55/69/79
-    {Design::kBeetle, &kLookEnemyA, true, Frames::kBank8, 0.92},    // 18: kind 200 escorts
-    {Design::kDart, &kLookEnemyD, true, Frames::kBank8, 0.8},       // 19: kind 16 darts
-    {Design::kOrb, &kLookEnemyD, true, Frames::kLoop, 0.92},        // 20: kind 322
+    {Design::kDart, &kLookEnemyA, true, Frames::kBank8, 0.92, true},       // 0: kinds 52/53/62/63
+    {Design::kDelta, &kLookEnemyB, true, Frames::kLoop, 0.92, true},       // 1: kinds 3/5/6
+    {Design::kSaucer, &kLookEnemyC, true, Frames::kBank8, 0.9, false},     // 2: kind 2
+    {Design::kTwinBoom, &kLookEnemyD, true, Frames::kBank8, 0.92, true},   // 3: kind 4
+    {Design::kBomber, &kLookEnemyA, false, Frames::kBank8, 0.94, true},    // 4: kind 70 (rushes up)
+    {Design::kGunship, &kLookEnemyB, true, Frames::kLoop, 0.92, true},     // 5: kind 8
+    {Design::kBeetle, &kLookEnemyC, true, Frames::kLoop, 0.9, false},      // 6: kinds 10/71
+    {Design::kCross, &kLookEnemyD, true, Frames::kLoop, 0.94, false},      // 7: kinds 31/33/35
+    {Design::kCrescent, &kLookEnemyA, true, Frames::kBank8, 0.92, true},   // 8: kind 9
+    {Design::kRotor, &kLookEnemyB, true, Frames::kLoop, 0.94, false},      // 9: kind 12
+    {Design::kPod, &kLookEnemyC, true, Frames::kLoop, 0.9, true},          // 10: kind 30
+    {Design::kFighter, &kLookEnemyD, true, Frames::kBank8, 0.92, true},    // 11: kinds 0/1/7
+    {Design::kOrb, &kLookEnemyB, true, Frames::kLoop, 0.9, false},         // 12: kind 321
+    {Design::kGunship, &kLookEnemyD, true, Frames::kBank8, 0.92, true},    // 13: kinds 74/654
+    {Design::kDelta, &kLookEnemyC, true, Frames::kBank8, 0.92, true},      // 14: kinds 54/56/59/68
+    {Design::kRotor, &kLookEnemyA, true, Frames::kLoop, 0.94, false},      // 15: kind 652 drone
+    {Design::kTwinBoom, &kLookEnemyB, false, Frames::kBank8, 0.94, true},  // 16: kind 73 (rises)
+    {Design::kCrescent, &kLookEnemyB, true, Frames::kLoop, 0.92, true},    // 17: kinds 29/55/69/79
+    {Design::kBeetle, &kLookEnemyA, true, Frames::kBank8, 0.92, false},    // 18: kind 200 escorts
+    {Design::kDart, &kLookEnemyD, true, Frames::kLoop, 0.8, true},         // 19: kind 16 darts
+    {Design::kOrb, &kLookEnemyD, true, Frames::kLoop, 0.92, false},        // 20: kind 322
 };
 
 void CraftCell(const Cell& c) {
@@ -72,7 +78,7 @@ void CraftCell(const Cell& c) {
   }
   const double s = a.fill;
   const Box b{c.art.Cx() - c.art.w * s / 2, c.art.Cy() - c.art.h * s / 2, c.art.w * s, c.art.h * s};
-  CraftInBox(c.cr, b, a.design, *a.look, bank, phase, a.noseDown);
+  CraftInBox(c.cr, b, a.design, *a.look, bank, phase, a.noseDown, a.exhaust);
 }
 
 // Ground vehicles. style 0: driving down the screen; 1: driving sideways.

@@ -32,7 +32,7 @@ TEST_F(DeathTest, AgeMultiplierTable) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.age);
-    TaskSystemInit();
+    Reset();
     EnemyM* e = Make(105, 320.0f, 200.0f);
     e->onScreenAge = r.age;
     e->Die();
@@ -68,7 +68,7 @@ TEST_F(DeathTest, BossMultiplierTableUsesTheSignedFightLength) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.frame);
-    TaskSystemInit();
+    Reset();
     g_stageFrame = r.frame;
     g_bossStartFrame = r.start;
     g_stagePhase = r.phaseBefore;
@@ -118,7 +118,7 @@ TEST_F(DeathTest, SpecialBonusCounters) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.kind << " at " << s.counterBefore);
-    TaskSystemInit();
+    Reset();
     plat::ClearRecordedSounds();
     g_bossStartFrame = s.counterBefore;
     EnemyM* e = Make(s.kind, 320.0f, 200.0f);
@@ -158,7 +158,7 @@ TEST_F(DeathTest, WreckTableAndDeletion) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.kind);
-    TaskSystemInit();
+    Reset();
     EnemyM* e = Make(r.kind, 320.0f, 200.0f);
     e->state = STATE_BURNING;
     e->Die();
@@ -195,7 +195,7 @@ TEST_F(DeathTest, ItemFlashAndExplosions) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.kind << " at " << r.x << "," << r.y);
-    TaskSystemInit();
+    Reset();
     plat::ClearRecordedSounds();
     if (r.ship) TaskNew<StandInShip>(0.652f, 100.0f, 400.0f);
     EnemyM* e = Make(r.kind, r.x, r.y);
@@ -229,7 +229,7 @@ TEST_F(DeathTest, GroundKindsMakeOneExplosionByStage) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.kind);
-    TaskSystemInit();
+    Reset();
     g_stageNo = r.stage;
     EnemyM* e = Make(r.kind, 300.0f, 200.0f);
     e->homeX = 500.0f;
@@ -255,7 +255,7 @@ TEST_F(DeathTest, BurningThresholds) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.kind << " hp " << r.hp);
-    TaskSystemInit();
+    Reset();
     EnemyM* e = Make(r.kind, 320.0f, 200.0f);
     e->maxHp = r.maxHp;
     e->hp = r.hp;
@@ -354,7 +354,7 @@ TEST_F(DeathTest, TimeOutByKind) {
   g_bossStartFrame = 0;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.kind);
-    TaskSystemInit();
+    Reset();
     EnemyM* e = Make(r.kind, 320.0f, -100.0f);  // above the screen: no age
     e->speed = 0.0f;
     e->maxHp = e->hp = r.hp;

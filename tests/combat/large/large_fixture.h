@@ -33,10 +33,19 @@ class StandInShip : public TaskEx {
   void Draw(SpriteBatch*) override {}
 };
 
+// The scene task that heads the list in the game (a list head that deletes
+// itself ends the pass early, which no enemy of a real scene meets).
+class StandInScene : public TaskEx {
+ public:
+  StandInScene() noexcept { type = TASK_SCENE; }
+  void Update() override {}
+  void Draw(SpriteBatch*) override {}
+};
+
 class LargeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TaskSystemInit();
+    Reset();
     ResetGlobals();
     std::srand(7);
     plat::ClearRecordedSounds();
@@ -46,6 +55,11 @@ class LargeTest : public ::testing::Test {
     recorder.End();
     TaskSystemShutdown();
     ResetGlobals();
+  }
+  // A fresh task list headed by the scene.
+  static void Reset() {
+    TaskSystemInit();
+    TaskNew<StandInScene>(0.0f);
   }
   static void ResetGlobals() {
     g_gameMode = MODE_PLAY;

@@ -2,6 +2,7 @@
 // leader lookup and orphans, the rings, priorities, the plain kind, drawing.
 #include "combat/enemies/enemy_shot.h"
 #include "combat/large/kinds.h"
+#include "combat/player/player.h"
 #include "core/graphics/texture.h"
 #include "large_fixture.h"
 
@@ -39,7 +40,7 @@ TEST_F(EnemyMTest, ContactIsSwitchedOffByClassStateTypeAndShipState) {
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "class " << r.enemyClass << " state " << r.state << " type " << r.type
                                     << " ship " << r.shipState << " play " << r.playState);
-    TaskSystemInit();
+    Reset();
     auto* ship = TaskNew<StandInShip>(0.652f, 100.0f, 400.0f);  // far away: tested, never touched
     ship->state = r.shipState;
     g_playState = r.playState;
@@ -53,6 +54,32 @@ TEST_F(EnemyMTest, ContactIsSwitchedOffByClassStateTypeAndShipState) {
   }
 }
 
+TEST_F(EnemyMTest, BodyContactDownsAnOverlappingShipButNotOneEdgeToEdge) {
+  struct Row {
+    float shipX;
+    bool downed;
+  };
+  // Enemy box 16 a side at x 320; the ship's box is its own.
+  const Row rows[] = {{330.0f, true}, {600.0f, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.shipX);
+    Reset();
+    auto* ship = TaskNew<Player>(kPlayerPriority, r.shipX, 100.0f, 4.0f, 8u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
+    ship->hp = ship->maxHp;
+    EnemyM* e = Make(105, 320.0f, 100.0f);
+    e->CollidePlayer();
+    EXPECT_EQ(ship->state == STATE_PLAYER_DOWN, r.downed);
+    EXPECT_EQ(e->hp, 2.0f);  // the enemy takes nothing
+  }
+  // Edge to edge: the boxes meet at x 336 + the ship's half width.
+  Reset();
+  auto* ship = TaskNew<Player>(kPlayerPriority, 0.0f, 100.0f, 4.0f, 8u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
+  ship->x = 320.0f + 16.0f + ship->hitW;
+  ship->hp = ship->maxHp;
+  Make(105, 320.0f, 100.0f)->CollidePlayer();
+  EXPECT_NE(ship->state, STATE_PLAYER_DOWN);
+}
+
 TEST_F(EnemyMTest, ShieldKindsEraseTouchingBullets) {
   struct Row {
     int32_t kind;
@@ -64,7 +91,7 @@ TEST_F(EnemyMTest, ShieldKindsEraseTouchingBullets) {
                       {1052, 5.0f, false},   {105, 5.0f, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.kind << " hp " << r.hp);
-    TaskSystemInit();
+    Reset();
     EnemyM* e = Make(r.kind, 320.0f, 100.0f);
     e->hp = r.hp;
     e->hitW = e->hitH = 16.0f;
@@ -101,7 +128,7 @@ TEST_F(EnemyMTest, OffScreenRemovalByStage) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "stage " << r.stage << " kind " << r.kind << " at " << r.x << "," << r.y);
-    TaskSystemInit();
+    Reset();
     g_stageNo = r.stage;
     g_stagePhase = PHASE_BOSS;  // stage 4: no scroll rebuild of x
     TaskNew<StandInShip>(0.652f, 100.0f, 400.0f);
@@ -124,7 +151,7 @@ TEST_F(EnemyMTest, StageSixRebuildsXFromHomeAndWraps) {
                       {1070, 900.0f, 100.0f, 50.0f},   {156, 900.0f, 100.0f, 50.0f}};
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.kind << " " << r.homeX << "+" << r.scrollX);
-    TaskSystemInit();
+    Reset();
     g_stageNo = STAGE_6;
     g_scrollX = r.scrollX;
     EnemyM* e = Make(r.kind, 50.0f, 100.0f);
@@ -159,7 +186,7 @@ TEST_F(EnemyMTest, StageFourScrollsWithTheViewOrIsPushedAtTheStops) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "phase " << r.phase << " ship " << r.shipX << " x " << r.x);
-    TaskSystemInit();
+    Reset();
     g_stageNo = STAGE_4;
     g_stagePhase = r.phase;
     g_scrollX = 50.0f;
@@ -364,7 +391,7 @@ TEST_F(EnemyMTest, HitFlashStateDoesNotDependOnTheDrawPass) {
   // landing before and after the enemy's update leaves the same states.
   std::vector<int32_t> statesByRun[2];
   for (int run = 0; run < 2; ++run) {
-    TaskSystemInit();
+    Reset();
     EnemyM* e = Make(105, 320.0f, 240.0f);
     e->speed = 0.0f;
     e->hp = e->maxHp = 100.0f;
@@ -400,7 +427,7 @@ TEST_F(EnemyMTest, ShadowTable) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "mode " << r.mode << " kind " << r.kind << " sx " << r.sx);
-    TaskSystemInit();
+    Reset();
     EnemyM* e = Make(r.kind, 100.0f, 50.0f);
     e->shadowMode = r.mode;
     e->scaleX = e->scaleY = r.sx;
@@ -426,7 +453,7 @@ TEST_F(EnemyMTest, EntryGlowByScale) {
   const Row rows[] = {{0.5f, 130, 5.0f}, {0.0f + 0.1f, 230, 8.2f}, {1.0f, 36, 2.5f}, {2.0f, 136, 3.5f}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.sx);
-    TaskSystemInit();
+    Reset();
     EnemyM* e = Make(105, 100.0f, 50.0f);
     e->state = STATE_ENTERING_GLOW;
     e->scaleX = e->scaleY = r.sx;

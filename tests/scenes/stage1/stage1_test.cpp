@@ -1,0 +1,66 @@
+// Stage 1 from the title: the launch glide, the timeline's events by frame,
+// the clock that stops while the ship is down.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "combat/player/player.h"
+#include "core/state/globals.h"
+#include "core/tasks/find.h"
+#include "scenes/stages/stage1/stage1.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+using harness::Game;
+
+Stage1* Director() { return TaskFind<Stage1>(TASK_SCENE, 0); }
+
+// From the logo to the menu, NORMAL chosen, until the stage runs.
+bool StartStage1(Game& game, unsigned seed = 7) {
+  harness::Options o;
+  o.seed = seed;
+  if (!game.Start(o)) return false;
+  game.Turns(2);
+  game.HoldKeys({harness::kDikX});
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(300);  // the menu fades in
+  game.HoldKeys({harness::kDikDown});
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(1);
+  game.HoldKeys({harness::kDikX});
+  game.Turns(1);
+  game.ReleaseKeys();
+  for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
+  return TaskFind(TASK_TITLE, 0) == nullptr && Director() != nullptr;
+}
+
+TEST(Stage1, LaunchGlideHandsOverControl) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  Game game;
+  ASSERT_TRUE(StartStage1(game));
+  EXPECT_EQ(g_stageNo, STAGE_1);
+  EXPECT_EQ(g_runFlag, RUN_FROM_STAGE1);
+  EXPECT_EQ(g_stagePhase, PHASE_IDLE);
+  bool noControl = false;
+  uint32_t playAt = 0;
+  for (int i = 0; i < 1200 && playAt == 0; ++i) {
+    game.Turns(1);
+    if (g_stagePhase == PHASE_NO_CONTROL) noControl = true;
+    if (noControl && g_stagePhase == PHASE_PLAY) playAt = g_stageFrame;
+  }
+  EXPECT_TRUE(noControl);
+  EXPECT_GE(playAt, 450u);
+  EXPECT_LE(playAt, 602u);
+  EXPECT_EQ(game.CountTasks(TASK_PLAYER), 1);
+  game.Turns(400);
+  const char* shot = std::getenv("KV_STAGE1_SHOT");
+  EXPECT_TRUE(game.Screenshot(shot ? shot : game.Folder() + "/stage1.png"));
+  EXPECT_TRUE(game.Boxes().empty()) << (game.Boxes().empty() ? "" : game.Boxes()[0].text);
+}
+
+}  // namespace
