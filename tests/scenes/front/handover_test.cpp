@@ -13,7 +13,7 @@
 #include "core/tasks/task.h"
 #include "core/text/message.h"
 #include "platform/audio.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "scenes/factory.h"
 #include "scenes/front/fade.h"
 #include "scenes/front/scene.h"

@@ -8,7 +8,7 @@
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "scenes/stages/stage_bg.h"
 
 namespace {
