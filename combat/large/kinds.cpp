@@ -2,10 +2,12 @@
 
 #include "combat/bosses/boss1.h"
 #include "combat/large/enemy_m.h"
+#include "combat/large/kinds_medium.h"
 
 namespace {
 
 constexpr LargeKindRow kKinds[] = {
+    {KIND_MEDIUM_FIRST, KIND_MEDIUM_LAST, MediumInit, MediumBehave},
     {KIND_BOSS1, KIND_BOSS1, Boss1BodyInit, Boss1BodyBehave},
     {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, Boss1PieceInit, Boss1PieceBehave},
 };
