@@ -555,14 +555,23 @@ constexpr LargeArt kLargeArt[] = {
     {Design::kSaucer, &kLookEnemyD, true},    // 3: kind 92
     {Design::kTwinBoom, &kLookEnemyA, true},  // 4: kind 91
     {Design::kDelta, &kLookEnemyB, true},     // 5: kind 102
-    {Design::kCrescent, &kLookEnemyC, true},  // 6: kind 101
-    {Design::kOrb, &kLookEnemyA, true},       // 7: kind 100
+    {Design::kOrb, &kLookEnemyC, true},       // 6: kind 101, the spinning bonus target
 };
 
 void LargeCraftCell(const Cell& c) {
   const LargeArt& a = kLargeArt[c.style];
   CraftInBox(c.cr, c.art.Inset(1), a.design, *a.look, 0, double(c.index) / std::max(1, c.count),
              a.noseDown);
+}
+
+// Ground tank 100 seen from above, nose down: tracks and hull with a big
+// turret whose barrel points down the screen.
+void HeavyTankCell(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const Box b = c.art.Inset(2);
+  const double r = b.w / 2;
+  DrawTank(cr, b.Cx(), b.Cy(), r, 0.0, kLookEnemyA);
+  DrawTurret(cr, b.Cx(), b.Cy(), r * 0.5, 0.0, true, kLookEnemyA);
 }
 
 // Long carrier 96: a narrow hull with bays that blink in turn.
@@ -676,7 +685,7 @@ constexpr Run kMboss[] = {
     {&mboss1::kKind99, 1, OpeningCell, 0},
     {&mboss1::kKind102, 1, LargeCraftCell, 5},
     {&mboss1::kKind101, 1, LargeCraftCell, 6},
-    {&mboss1::kKind100, 1, LargeCraftCell, 7},
+    {&mboss1::kKind100, 1, HeavyTankCell, 0},
     {&mboss1::kDefaultKind, 0, LargeCraftCell, 0},
 };
 
