@@ -131,6 +131,13 @@ inline constexpr KindRange kSpawnableKinds[] = {
     {50, 56, 0},
     {59, 73, 0},
     {79, 79, 0},
+    // The medium large enemies; 97 is left out (its slide comes from its
+    // link, which a script record cannot give: it would never move), the
+    // ground kinds that only ride the scroll not in stage 7.
+    {90, 96, 0},
+    {98, 100, 7},
+    {101, 102, 0},
+    {103, 104, 7},
     {300, 303, 0},
 };
 

@@ -45,6 +45,12 @@ TaskEx* WatchEnemy(float priority, int32_t kind, float x, float y, float angle) 
   g_appeared.push_back({g_stageFrame, kind, x, y, priority});
   return g_realEnemy(priority, kind, x, y, angle);
 }
+TaskEx* (*g_realEnemyM)(float, int32_t, float, float, int32_t) = nullptr;
+TaskEx* WatchEnemyM(float priority, int32_t kind, float x, float y, int32_t link) {
+  EXPECT_EQ(link, 0) << kind;
+  g_appeared.push_back({g_stageFrame, kind, x, y, priority});
+  return g_realEnemyM(priority, kind, x, y, link);
+}
 
 TEST(Stage1Script, EveryRecordsEnemyAppearsOnItsFrame) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
@@ -67,8 +73,9 @@ TEST(Stage1Script, EveryRecordsEnemyAppearsOnItsFrame) {
   for (int32_t i = 0; i < n; i += 4) {
     const int32_t frame = values[i], kind = values[i + 1], x = values[i + 2], y = values[i + 3];
     const SpawnRoute route = RouteOf(kind, STAGE_1);
-    ASSERT_NE(route.cls, SPAWN_ENEMY_M) << "no large enemies in this script yet";
-    Appeared a{static_cast<uint32_t>(frame), kind, float(x), float(y - 16), route.priority};
+    // Large enemies enter 64 px above their record, the others 16.
+    const int32_t lift = route.cls == SPAWN_ENEMY_M ? 64 : 16;
+    Appeared a{static_cast<uint32_t>(frame), kind, float(x), float(y - lift), route.priority};
     if (route.cls == SPAWN_CAUTION) {
       // The sign stands 64 px in from the side edge (or 48 up from the
       // bottom) and brings the enemy in beyond it on its 101st update.
@@ -90,7 +97,9 @@ TEST(Stage1Script, EveryRecordsEnemyAppearsOnItsFrame) {
     ~Restore() { g_enemyFactory = saved; }
   } restore;
   g_realEnemy = restore.saved.enemy;
+  g_realEnemyM = restore.saved.enemyM;
   g_enemyFactory.enemy = WatchEnemy;
+  g_enemyFactory.enemyM = WatchEnemyM;
 
   g_stageFrame = 0;
   g_stagePhase = PHASE_PLAY;
