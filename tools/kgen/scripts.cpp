@@ -62,7 +62,8 @@ struct Wave {
 // well before the warning at 5500 and the boss at 6000. Between the
 // formations come the medium craft (kinds 90-100, each carrying an item but
 // the pods and the carrier), one at a time, so the starting weapon can deal
-// with each; each is gone before the warning. The tank (100) counts towards
+// with each, and the two that fire the most (the spiral of 91, the rings of
+// 90) are apart; each is gone before the warning. The tank (100) counts towards
 // the director's carrier tally when destroyed, so it comes only after that is
 // settled at 4400. The ship rising from below (102) is left to later stages:
 // it climbs a quarter pixel a frame through the ship's own part of the
@@ -80,16 +81,16 @@ constexpr Wave kStage1Waves[] = {
     {1850, 91, 1, 0, 0, 220, 0, 0},       // a ship gliding in from the left, spiral fire
     {2000, 7, 3, 0, 200, 0, 120, 0},      // slow entries, a line of three
     {2300, 60, 3, 0, 640, 100, 0, 48},    // three from the right edge
-    {2450, 90, 1, 0, 320, 0, 0, 0},       // the heavy ship: brakes, then ring volleys
+    {2450, 10, 2, 0, 200, 0, 240, 0},     // two hovering gunships
     {2600, 4, 4, 0, 128, 0, 128, 0},      // brake, fire and turn away, a line
-    {2900, 10, 2, 0, 200, 0, 240, 0},     // two hovering gunships
-    {3050, 95, 1, 0, 480, 0, 0, 0},       // an armoured turret: opens, fires, retreats
+    {2900, 90, 1, 0, 320, 0, 0, 0},       // the heavy ship: brakes, then ring volleys
     {3200, 70, 1, 0, 320, 480, 0, 0},     // a large craft rising from below
-    {3350, 92, 1, 0, 400, 220, 0, 0},     // a big ship that shrinks into view, smoking
+    {3350, 94, 2, 30, 160, 0, 320, 0},    // two drifting targets
     {3500, 29, 5, 12, 160, 0, 0, 0},      // entering weavers, two columns
     {3560, 29, 5, 12, 480, 0, 0, 0},
-    {3700, 94, 2, 30, 160, 0, 320, 0},    // two drifting targets
+    {3700, 92, 1, 0, 400, 220, 0, 0},     // a big ship that shrinks into view, smoking
     {3800, 1, 5, 12, 520, 0, 0, 0},       // divers drifting left
+    {3950, 95, 1, 0, 480, 0, 0, 0},       // an armoured turret: opens, fires, retreats
     {4100, 8, 3, 0, 160, 0, 160, 0},      // the bonus carriers: three by 4400 pay
     {4450, 96, 1, 0, 480, 0, 0, 0},       // a carrier that releases divers
     {4500, 5, 3, 20, 240, 0, 0, 0},

@@ -1,0 +1,86 @@
+// The medium craft in the running stage 1, from the title: they come in from
+// the stage script, and one shot down leaves an item behind.
+//
+//   KV_MEDIUM_SHOTS=/tmp/medium ctest --test-dir build -R Stage1Medium
+// writes /tmp/medium-target.png (the drifting target 94 and the signs),
+// /tmp/medium-item.png (its item after the kill) and /tmp/medium-glide.png
+// (the side ship 91 gliding in).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "combat/enemies/enemy.h"
+#include "core/state/globals.h"
+#include "core/tasks/find.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+using harness::Game;
+
+// From the logo to the menu, NORMAL chosen, until the title has gone.
+bool StartStage1(Game& game) {
+  harness::Options o;
+  o.seed = 7;
+  if (!game.Start(o)) return false;
+  game.Turns(2);
+  game.HoldKeys({harness::kDikX});
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(300);  // the menu fades in
+  game.HoldKeys({harness::kDikDown});
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(1);
+  game.HoldKeys({harness::kDikX});
+  game.Turns(1);
+  game.ReleaseKeys();
+  for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
+  return TaskFind(TASK_TITLE, 0) == nullptr && g_stageNo == STAGE_1;
+}
+
+TEST(Stage1Medium, CraftComeFromTheScriptAndOneLeavesAnItem) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  Game game;
+  ASSERT_TRUE(StartStage1(game));
+  const char* env = std::getenv("KV_MEDIUM_SHOTS");
+  const std::string prefix = env ? env : game.Folder() + "/medium";
+
+  std::set<int32_t> seen;  // medium kinds met on the way
+  bool shotTarget = false, killed = false, itemShown = false;
+  int items = 0;
+  while (g_stageFrame < 1900 && game.Running()) {
+    game.Turns(1);
+    for (const TaskDumpRow& r : game.Tasks()) {
+      if (r.alive && (r.type == TASK_ENEMY || r.type == TASK_ENEMY_INTANGIBLE) && r.kind >= 90 && r.kind <= 104)
+        seen.insert(r.kind);
+    }
+    TaskEx* target = TaskFindKind(TASK_ENEMY, 94);
+    if (!shotTarget && target != nullptr && target->y > 120.0f) {
+      EXPECT_TRUE(game.Screenshot(prefix + "-target.png"));
+      shotTarget = true;
+    }
+    if (!killed && target != nullptr && target->y > 160.0f) {
+      Enemy::Damage(target, 999.0f);  // as a burst of shots would
+      killed = true;
+    }
+    items = std::max(items, game.CountTasks(TASK_ITEM));
+    if (killed && !itemShown && game.CountTasks(TASK_ITEM) > 0 && TaskFindKind(TASK_ENEMY, 94) == nullptr) {
+      game.Turns(45);  // the burst has faded; the item heads for the ship
+      EXPECT_TRUE(game.Screenshot(prefix + "-item.png"));
+      itemShown = true;
+    }
+    if (g_stageFrame == 1880) {
+      EXPECT_TRUE(game.Screenshot(prefix + "-glide.png"));
+    }
+  }
+  EXPECT_TRUE(killed);
+  EXPECT_GE(items, 1);
+  EXPECT_TRUE(seen.count(94) == 1 && seen.count(93) == 1 && seen.count(91) == 1);
+  EXPECT_TRUE(game.Boxes().empty());
+  game.Stop();
+}
+
+}  // namespace
