@@ -101,11 +101,14 @@ struct RawQuad {
 };
 class RawGeometry;
 RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads);
-// Clears the frame and submits every quad.
+// Clears the frame and submits every quad in one geometry call.
 void DrawRawGeometry(RawGeometry* geometry);
 void ReleaseRawGeometry(RawGeometry* geometry);
 // Makes the renderer carry out every command queued so far.
 void FlushRenderer();
+
+// The geometry calls the sprite batch has sent to the renderer so far.
+uint64_t GeometryCallCount();
 
 // The number of textures alive (made by CreateTexture and not released).
 int LiveTextureCount();

@@ -33,6 +33,12 @@ bool UploadTexture(Texture* t);
 void UploadAllTextures();
 void DropAllNativeTextures();
 
+// Sends the sprite batch's held quads to the renderer (before anything else
+// uses the renderer's target).
+void FlushSprites();
+// Geometry calls the sprite batch has made.
+extern uint64_t g_geometryCalls;
+
 // A laid-out, rendered text: white glyphs with coverage alpha, to be
 // modulated by the draw colour.
 struct TextBlock {

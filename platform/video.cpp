@@ -59,7 +59,9 @@ bool Pop(std::deque<T>& q, T& out) {
 bool EnsureVideo() {
   if (g_v.videoInit) return true;
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Frames are presented in step with the display's refresh (the frame
+  // loop keeps its own 60 Hz pacing on top); headless runs never wait.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, IsHeadless() ? "0" : "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -76,6 +78,7 @@ void QuitVideo() {
 // The frame target, (re)created. Drawing always goes to it, except inside
 // Present.
 bool CreateFrameTarget() {
+  detail::FlushSprites();
   if (g_v.frame) {
     SDL_DestroyTexture(g_v.frame);
     g_v.frame = nullptr;
@@ -337,10 +340,12 @@ bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight) {
   if (!g_v.window || logicalWidth <= 0 || logicalHeight <= 0) return false;
   g_v.logicalW = logicalWidth;
   g_v.logicalH = logicalHeight;
+  const uint32_t vsync = IsHeadless() ? 0 : SDL_RENDERER_PRESENTVSYNC;
   if (!IsHeadless())
-    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    g_v.renderer =
+        SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!g_v.renderer)
-    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!g_v.renderer) return false;
   SDL_RenderSetLogicalSize(g_v.renderer, logicalWidth, logicalHeight);
   SDL_RenderSetIntegerScale(g_v.renderer, SDL_FALSE);
@@ -361,6 +366,7 @@ bool DeviceExists() { return g_v.renderer != nullptr; }
 
 void ReleaseDevice() {
   if (!g_v.renderer) return;
+  detail::FlushSprites();
   detail::DropAllNativeTextures();
   if (g_v.frame) SDL_DestroyTexture(g_v.frame);
   g_v.frame = nullptr;
@@ -378,6 +384,9 @@ DeviceResult SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(g_v.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     return DeviceResult::Error;
   g_v.fullscreen = fullscreen;
+  // Some drivers drop the swap interval when the window changes mode: both
+  // modes present with vsync.
+  if (g_v.renderer && !IsHeadless()) SDL_RenderSetVSync(g_v.renderer, 1);
   if (!fullscreen) {
     // Leaving full screen is a display change for the window: it puts
     // itself back where it was.
@@ -393,6 +402,7 @@ bool IsFullscreen() { return g_v.fullscreen; }
 void Clear(uint32_t argb) {
   ++g_v.counts.clear;
   if (!g_v.renderer) return;
+  detail::FlushSprites();
   SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_v.renderer, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
   SDL_RenderClear(g_v.renderer);
@@ -416,6 +426,7 @@ DeviceResult Present() {
     result = DeviceResult::Lost;
   } else {
     SDL_Renderer* r = g_v.renderer;
+    detail::FlushSprites();
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -487,6 +498,7 @@ class RawGeometry {
  public:
   SDL_Texture* native = nullptr;
   std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
 };
 
 RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads) {
@@ -495,20 +507,22 @@ RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& qu
   g->native = texture->native;
   for (const RawQuad& q : quads) {
     const SDL_Color c{uint8_t(q.argb >> 16), uint8_t(q.argb >> 8), uint8_t(q.argb), uint8_t(q.argb >> 24)};
+    const int base = int(g->vertices.size());
     for (int k = 0; k < 4; ++k) g->vertices.push_back({{q.corner[k].x, q.corner[k].y}, c, {q.uv[k].x, q.uv[k].y}});
+    for (int k : {0, 1, 2, 2, 1, 3}) g->indices.push_back(base + k);
   }
   return g;
 }
 
 void DrawRawGeometry(RawGeometry* g) {
   if (!g || !g_v.renderer) return;
-  static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
   SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_v.renderer, 0, 0, 0, 0);
   SDL_RenderClear(g_v.renderer);
   SDL_SetTextureBlendMode(g->native, SDL_BLENDMODE_BLEND);
-  for (size_t i = 0; i + 4 <= g->vertices.size(); i += 4)
-    SDL_RenderGeometry(g_v.renderer, g->native, &g->vertices[i], 4, kIndices, 6);
+  // Every quad in one call: the least the renderer can be asked to do.
+  SDL_RenderGeometry(g_v.renderer, g->native, g->vertices.data(), int(g->vertices.size()), g->indices.data(),
+                     int(g->indices.size()));
 }
 
 void ReleaseRawGeometry(RawGeometry* g) { delete g; }
@@ -521,6 +535,7 @@ void FlushRenderer() {
 
 bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height) {
   if (!g_v.renderer || !g_v.frame) return false;
+  detail::FlushSprites();
   width = g_v.logicalW;
   height = g_v.logicalH;
   argb.assign(size_t(width) * size_t(height), 0);

@@ -57,7 +57,9 @@ std::vector<DisplayMode> DisplayModes();
 DisplayMode DesktopMode();
 
 // The device: an accelerated renderer, else software, drawing a logical
-// 640 x 480 surface scaled with its aspect kept.
+// 640 x 480 surface scaled with its aspect kept. Outside headless runs it
+// presents with vsync (in the window and in full screen): Present waits for
+// the display's next refresh.
 enum class DeviceResult { Ok, Lost, NotReset, Error };
 bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight);
 bool DeviceExists();
