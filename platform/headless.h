@@ -104,7 +104,8 @@ RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& qu
 // Clears the frame and submits every quad in one geometry call.
 void DrawRawGeometry(RawGeometry* geometry);
 void ReleaseRawGeometry(RawGeometry* geometry);
-// Makes the renderer carry out every command queued so far.
+// Makes the renderer carry out every command queued so far, and waits until
+// it has.
 void FlushRenderer();
 
 // The geometry calls the sprite batch has sent to the renderer so far.

@@ -364,6 +364,12 @@ bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight) {
 
 bool DeviceExists() { return g_v.renderer != nullptr; }
 
+const char* RendererName() {
+  SDL_RendererInfo info;
+  if (!g_v.renderer || SDL_GetRendererInfo(g_v.renderer, &info) != 0 || !info.name) return "";
+  return info.name;
+}
+
 void ReleaseDevice() {
   if (!g_v.renderer) return;
   detail::FlushSprites();
@@ -528,7 +534,14 @@ void DrawRawGeometry(RawGeometry* g) {
 void ReleaseRawGeometry(RawGeometry* g) { delete g; }
 
 void FlushRenderer() {
-  if (g_v.renderer) SDL_RenderFlush(g_v.renderer);
+  if (!g_v.renderer) return;
+  detail::FlushSprites();
+  SDL_RenderFlush(g_v.renderer);
+  // Reading a pixel back waits until the renderer has carried everything
+  // out (a GPU renderer works behind the calls).
+  uint32_t pixel = 0;
+  const SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(g_v.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
 // --- Frame read-back and screenshots -------------------------------------

@@ -75,6 +75,10 @@ DeviceResult TestCooperativeLevel();
 // Rebuilds the renderer's objects (textures from their CPU copies).
 DeviceResult ResetDevice();
 
+// The name of the renderer in use ("software", "opengl", ...), "" without a
+// device.
+const char* RendererName();
+
 // Writes the current back buffer (the last frame drawn) to a PNG file.
 bool SaveScreenshot(const char* pngPath);
 
