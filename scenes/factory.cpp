@@ -1,15 +1,58 @@
 #include "scenes/factory.h"
 
+#include "combat/enemies/control_enemy.h"
 #include "core/tasks/task.h"
+#include "scenes/front/game_over.h"
 #include "scenes/front/title.h"
 
+namespace {
+
+// TEMPORARY: stands in for every scene not built yet. A run that reaches it
+// goes to the game-over screen on its first update. Remove each scene from
+// here as its director lands.
+class SceneStandIn : public TaskEx {
+ public:
+  explicit SceneStandIn(int32_t scene) noexcept {
+    type = TASK_SCENE;
+    kind = scene;
+  }
+  void Update() override {
+    TaskNew<GameOver>(kGameOverPriority);
+    Delete();
+  }
+  void Draw(SpriteBatch*) override {}
+};
+
+void (*g_sceneFactoryForTest)(SceneId, int32_t) = nullptr;
+void (*g_spawnerFactoryForTest)(int32_t) = nullptr;
+
+}  // namespace
+
+void SetSceneFactoryForTest(void (*createScene)(SceneId, int32_t)) { g_sceneFactoryForTest = createScene; }
+void SetSpawnerFactoryForTest(void (*createSpawner)(int32_t)) { g_spawnerFactoryForTest = createSpawner; }
+
 void CreateScene(SceneId scene, int32_t arg) {
+  if (g_sceneFactoryForTest != nullptr) {
+    g_sceneFactoryForTest(scene, arg);
+    return;
+  }
   switch (scene) {
     case SCENE_TITLE:
       TaskNew<Title>(0.5f, arg);
       break;
+    case SCENE_GAME_OVER:
+      TaskNew<GameOver>(kGameOverPriority);
+      break;
     default:
-      // Scenes not built yet: nothing is created.
+      TaskNew<SceneStandIn>(0.3f, static_cast<int32_t>(scene));
       break;
   }
+}
+
+void CreateSpawner(int32_t scriptNo) {
+  if (g_spawnerFactoryForTest != nullptr) {
+    g_spawnerFactoryForTest(scriptNo);
+    return;
+  }
+  TaskNew<ControlEnemy>(0.9f, scriptNo);
 }

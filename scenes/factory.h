@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "scenes/front/title.h"  // the title's phases (TITLE_LOGO ...)
+
 enum SceneId : int32_t {
   SCENE_TITLE = 0,
   SCENE_STAGE1 = 1,
@@ -24,10 +26,17 @@ enum SceneId : int32_t {
   SCENE_GAME_OVER = 200,
 };
 
-// The title's constructor modes.
-enum TitleMode : int32_t {
-  TITLE_LOGO = 19,
-};
 
-// Creates the scene's director task with its constructor argument.
+// Creates the scene's task with its constructor argument: the title (arg:
+// its TitleMode) at 0.5, a stage or ending director (arg: its StageMode) at
+// 0.3, the game-over screen (arg unused) at 1.0. A scene not built yet is a
+// stand-in that ends the run through the game-over screen.
 void CreateScene(SceneId scene, int32_t arg);
+
+// Creates the enemy spawner of a scene with its script number at 0.9.
+void CreateSpawner(int32_t scriptNo);
+
+// Tests: while set, CreateScene and CreateSpawner call these instead (null:
+// the game's own again).
+void SetSceneFactoryForTest(void (*createScene)(SceneId, int32_t));
+void SetSpawnerFactoryForTest(void (*createSpawner)(int32_t));

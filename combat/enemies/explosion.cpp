@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
+#include "core/tasks/find.h"
 #include "platform/sprite.h"
 
 namespace {
@@ -57,14 +59,6 @@ inline constexpr uint32_t kSmokeColour = 0xC0FFFFFFu;
 
 bool HasFire(int32_t kind) { return kind == EXPLOSION_SMALL || kind == EXPLOSION_LARGE; }
 bool Drifts(int32_t kind) { return kind == EXPLOSION_LARGE || kind == EXPLOSION_SMOKE; }
-
-// The ship's common fields; false when there is no ship.
-bool ShipInfo(TaskInfo* info) {
-  Task* ship = TaskFind(TASK_PLAYER, 0);
-  if (ship == nullptr) return false;
-  static_cast<TaskEx*>(ship)->GetInfo(info);
-  return true;
-}
 
 // The sideways offset for a ship at shipX: a tenth of its distance from the
 // middle, the other way, in whole pixels.
@@ -160,18 +154,10 @@ void Explosion::Update() {
 }
 
 void Explosion::DrawLayer(SpriteBatch* sprite, int32_t row, float px, float py, uint32_t argb) const {
-  Rect src;
-  src.left = kExplosionCell * frame;
-  src.top = kExplosionCell * row;
-  src.right = src.left + kExplosionCell;
-  src.bottom = src.top + kExplosionCell;
-  const Vec3 centre{kExplosionCell / 2.0f, kExplosionCell / 2.0f, 0.0f};
-  const Vec3 position{px / scaleX, py / scaleY, 0.0f};
-  const Vec2 scaling{scaleX, scaleY};
-  sprite->SetTransform(MatrixTransformation2D(nullptr, 0.0f, &scaling, nullptr, 0.0f, nullptr));
-  sprite->Draw(g_textures[TEX_EXPLOSION], &src, &centre, &position, argb);
-  sprite->SetTransform(Matrix2D::Identity());
-  ++g_spriteCount;
+  const sheets::Region* region = sheets::explosion1::kRows[row];
+  if (region == nullptr) return;
+  DrawSpriteScaled(sprite, TEX_EXPLOSION, RegionRect(*region, frame), region->w / 2.0f, region->h / 2.0f, px,
+                   py, scaleX, scaleY, 0.0f, argb);
 }
 
 void Explosion::Draw(SpriteBatch* sprite) {
@@ -183,10 +169,9 @@ void Explosion::Draw(SpriteBatch* sprite) {
     if (layer.fireOnly && !HasFire(kind)) continue;
     uint32_t argb = kSmokeColour;
     if (layer.colour == LayerColour::Alpha) {
-      argb = (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu;
+      argb = Argb(alpha);
     } else if (layer.colour == LayerColour::AlphaLess64) {
-      const int32_t a = alpha > 64 ? alpha - 64 : 0;
-      argb = (static_cast<uint32_t>(a) << 24) | 0xFFFFFFu;
+      argb = Argb(static_cast<uint8_t>(alpha > 64 ? alpha - 64 : 0));
     }
     const int32_t row = layer.row + (layer.addVariant ? variant : 0);
     DrawLayer(sprite, row, x, y + layer.offsetY * scaleY, argb);

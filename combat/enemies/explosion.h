@@ -1,11 +1,12 @@
 // Explosions: the animated fireball and smoke left wherever something is hit
 // or destroyed. Eight frames of four updates each from the explosion sheet
-// (slot 4, 64 x 64 cells, column = frame).
+// (slot 4, 64 x 64 cells, column = frame, one region per row).
 //
 //   TaskNew<Explosion>(0.651f, EXPLOSION_SMALL, x, y, 1.5f, 1.5f);
 #pragma once
 #include <cstdint>
 
+#include "core/data/sheets/explosion.h"
 #include "core/tasks/task.h"
 
 enum ExplosionKind : int32_t {
@@ -14,12 +15,12 @@ enum ExplosionKind : int32_t {
   EXPLOSION_SMOKE = 10,  // smoke only; loops until it passes the bottom
 };
 
-// The explosion sheet.
-inline constexpr int32_t kExplosionCell = 64;
-inline constexpr int32_t kExplosionFrames = 8;
-inline constexpr int32_t kExplosionFlashRow = 5;
-inline constexpr int32_t kExplosionFireballRow = 6;  // + variant (0 or 1)
-inline constexpr int32_t kExplosionSmokeRow = 0;     // + variant (0-1 small/large, 2-3 smoke)
+// The explosion sheet (its layout: core/data/sheets/explosion.h).
+inline constexpr int32_t kExplosionCell = sheets::explosion1::kFlash.w;
+inline constexpr int32_t kExplosionFrames = sheets::explosion1::kFrames;
+inline constexpr int32_t kExplosionFlashRow = sheets::explosion1::kFlash.y / kExplosionCell;
+inline constexpr int32_t kExplosionFireballRow = sheets::explosion1::kFireball0.y / kExplosionCell;  // + variant (0 or 1)
+inline constexpr int32_t kExplosionSmokeRow = sheets::explosion1::kSmoke0.y / kExplosionCell;  // + variant (0-1 small/large, 2-3 smoke)
 
 class Explosion : public TaskEx {
  public:

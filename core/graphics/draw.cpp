@@ -30,6 +30,11 @@ Rect SrcRect(float left, float top, float right, float bottom) {
 
 Rect SrcRect(const float rect[4]) { return SrcRect(rect[0], rect[1], rect[2], rect[3]); }
 
+Rect RegionRect(const sheets::Region& region, int32_t cell) {
+  const int32_t left = region.CellX(cell), top = region.CellY(cell);
+  return Rect{left, top, left + region.w, top + region.h};
+}
+
 Rect CellRect(int32_t cell, int32_t w, int32_t h, int32_t perRow) {
   if (perRow <= 0) return Rect{};
   Rect r;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/data/sheets/sheet.h"
 #include "platform/sprite.h"
 
 // A float source rectangle (left, top, right, bottom, as TaskEx::srcRect)
@@ -14,6 +15,10 @@ Rect SrcRect(const float rect[4]);
 Rect SrcRect(float left, float top, float right, float bottom);
 // The rectangle of a cell of a sheet of w x h cells laid perColumns a row.
 Rect CellRect(int32_t cell, int32_t w, int32_t h, int32_t perRow);
+
+// Cell `cell` of a region of a sheet's layout (core/data/sheets/); cells
+// past the region's run continue its step.
+Rect RegionRect(const sheets::Region& region, int32_t cell);
 
 // alpha << 24 | rgb.
 inline uint32_t Argb(uint8_t alpha, uint32_t rgb = 0xFFFFFFu) {

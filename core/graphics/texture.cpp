@@ -5,36 +5,12 @@
 #include <vector>
 
 #include "core/data/scramble.h"
+#include "core/data/sheets/all.h"
 #include "platform/image.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 
 Texture* g_textures[TEX_SLOT_COUNT] = {};
-
-namespace {
-
-struct StartupTexture {
-  int32_t slot;
-  const char* path;
-  int32_t side;
-};
-
-// The sheets that stay loaded for the whole run, in loading order.
-constexpr StartupTexture kStartupTextures[] = {
-    {TEX_PLAYER, "DATA/KDAT/a-player1.kdat", 512},
-    {TEX_MYSHOT, "DATA/KDAT/a-myshot1.kdat", 128},
-    {TEX_ENEMY, "DATA/KDAT/a-enemy1.kdat", 512},
-    {TEX_ENEMYSHOT8X16, "DATA/KDAT/a-enemyshot8x16.kdat", 64},
-    {TEX_EXPLOSION, "DATA/KDAT/a-explosion1.kdat", 512},
-    {TEX_ENEMYSHOT16X16, "DATA/KDAT/a-enemyshot16x16.kdat", 128},
-    {TEX_MBOSS, "DATA/KDAT/a-Mboss1.kdat", 512},
-    {TEX_FONT, "DATA/KDAT/a-moji1.kdat", 256},
-    {TEX_CLOUD, "DATA/KDAT/a-kumo1.kdat", 512},
-    {TEX_TITLE, "DATA/KDAT/a-title1.kdat", 256},
-    {TEX_LIFEBAR, "DATA/KDAT/a-lifebar1.kdat", 256},
-};
-
-}  // namespace
 
 void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot) {
   if (slot < 0 || slot >= TEX_SLOT_COUNT) return;
@@ -67,7 +43,10 @@ void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot) 
 }
 
 void LoadStartupTextures() {
-  for (const StartupTexture& t : kStartupTextures) LoadTexture(t.path, t.side, t.side, t.slot);
+  for (const sheets::Sheet* sheet : sheets::kStartupSheets) {
+    const std::string path = std::string("DATA/KDAT/") + sheet->name + ".kdat";
+    LoadTexture(path.c_str(), sheet->side, sheet->side, sheet->slot);
+  }
 }
 
 void ReleaseTextures() {

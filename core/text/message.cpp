@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/audio/sound.h"
+#include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
 #include "platform/sprite.h"
@@ -179,20 +180,16 @@ void message::Draw(SpriteBatch* sprite) {
   const Vec2 scaling{scaleX, scaleY};
   sprite->SetTransform(MatrixTransformation2D(nullptr, 0.0f, &scaling, nullptr, 0.0f, nullptr));
 
-  const Vec3 centre{kGlyphWidth / 2.0f, kGlyphHeight / 2.0f, 0.0f};
-  const uint32_t colour = (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu;
+  const uint32_t colour = Argb(alpha);
   for (int32_t i = 0; text[i] != '\0'; ++i) {
     // A character the sheet has no glyph for keeps its place but draws nothing.
     if (!IsGlyph(text[i])) continue;
     const int32_t glyph = static_cast<unsigned char>(text[i]) - kFirstGlyph;
-    Rect src;
-    src.left = glyph % kGlyphsPerRow * kGlyphWidth;
-    src.top = glyph / kGlyphsPerRow * kGlyphHeight;
-    src.right = src.left + kGlyphWidth;
-    src.bottom = src.top + kGlyphHeight;
-    const Vec3 position{(x + static_cast<float>(kGlyphWidth * i)) / scaleX, y / scaleY, 0.0f};
-    sprite->Draw(g_textures[TEX_FONT], &src, &centre, &position, colour);
-    g_spriteCount += 2;
+    const sheets::Region& row = *sheets::moji1::kGlyphRows[glyph / kGlyphsPerRow];
+    // Each glyph counts twice; the whole text shares one transform.
+    DrawSprite(sprite, TEX_FONT, RegionRect(row, glyph % kGlyphsPerRow), row.w / 2.0f, row.h / 2.0f,
+               (x + static_cast<float>(row.w * i)) / scaleX, y / scaleY, colour);
+    ++g_spriteCount;
   }
 
   sprite->SetTransform(Matrix2D::Identity());

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/data/sheets/ui.h"
 #include "core/tasks/task.h"
 
 // The values of kind (the style) the game uses; 3, 5 and 6 are not used.
@@ -23,12 +24,13 @@ enum MessageStyle : int32_t {
   MSG_STYLE_BLINK = 9,         // full size, blinks for the duration
 };
 
-// Glyphs of the font sheet: 16 a row from character 32, each 16 x 24.
-inline constexpr int32_t kGlyphWidth = 16;
-inline constexpr int32_t kGlyphHeight = 24;
-inline constexpr int32_t kGlyphsPerRow = 16;
-inline constexpr int32_t kFirstGlyph = 32;   // ' '
-inline constexpr int32_t kLastGlyph = 126;   // '~'
+// Glyphs of the font sheet: 16 a row from character 32, each 16 x 24 (its
+// layout: core/data/sheets/ui.h).
+inline constexpr int32_t kGlyphWidth = sheets::moji1::kGlyphWidth;
+inline constexpr int32_t kGlyphHeight = sheets::moji1::kGlyphHeight;
+inline constexpr int32_t kGlyphsPerRow = sheets::moji1::kGlyphsPerRow;
+inline constexpr int32_t kFirstGlyph = sheets::moji1::kFirstGlyph;  // ' '
+inline constexpr int32_t kLastGlyph = sheets::moji1::kLastGlyph;    // '~'
 // The longest text kept; a longer one is cut.
 inline constexpr int32_t kMessageMaxLength = 255;
 

@@ -358,7 +358,8 @@ TEST(GameStart, TitleDrawsFromTheStartupSheets) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Game game;
   ASSERT_TRUE(game.Start());
-  game.HoldKeys({harness::kDikRight});
+  game.Turns(2);
+  game.HoldKeys({harness::kDikX});  // straight to the menu
   bool slots[18] = {};
   for (int turn = 0; turn < 300; ++turn) {
     game.Turns(1);
@@ -368,7 +369,7 @@ TEST(GameStart, TitleDrawsFromTheStartupSheets) {
     }
   }
   EXPECT_TRUE(game.Boxes().empty()) << (game.Boxes().empty() ? "" : game.Boxes()[0].text);
-  for (int slot : {0, 2, 4, 10, 12}) EXPECT_TRUE(slots[slot]) << "slot " << slot;
+  for (int slot : {5, 12, 16}) EXPECT_TRUE(slots[slot]) << "slot " << slot;
   EXPECT_FALSE(game.Texts().empty());
   EXPECT_EQ(game.CountTasks(TASK_MUSIC), 1);
   const char* shot = std::getenv("KV_TITLE_SHOT");
@@ -393,6 +394,9 @@ TEST(GameStart, PauseMenuPausesAndReturns) {
   harness::Game game;
   ASSERT_TRUE(game.Start());
   game.Turns(30);
+  // The pause button is read while a stage is in play (on the title's own
+  // phase the frame loop does not poll).
+  g_stagePhase = PHASE_PLAY;
   game.HoldKeys({harness::kDikA});
   game.Turns(2);
   ASSERT_EQ(g_gameMode, MODE_PAUSED);

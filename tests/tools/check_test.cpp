@@ -175,6 +175,7 @@ TEST(DataCheck, ScriptFaults) {
       {"frame 0", "0,0,100,0,E", "outside"},
       {"boss request frame", "6000,0,100,0,E", "outside"},
       {"boss part", "10,203,100,0,E", "does not belong"},
+      {"kind the spawner cannot make yet", "10,8,100,0,E", "does not belong"},
       {"empty", "", "empty"},
       {"oversized", std::string(12001, '\n') + "E", "12000"},
   };

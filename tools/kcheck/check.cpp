@@ -9,6 +9,8 @@
 #include <set>
 #include <string_view>
 
+#include <png.h>
+
 #include "core/data/scramble.h"
 
 namespace kcheck {
@@ -169,6 +171,76 @@ void CheckImage(const std::string& file, Bytes png, int side, Problems& out) {
   if (at != png.size()) Add(out, file, "bytes after the PNG's IEND chunk");
 }
 
+namespace {
+
+// The alpha channel of a PNG, row by row; empty when it does not decode.
+std::vector<uint8_t> DecodeAlpha(Bytes png, int& w, int& h) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
+  image.format = PNG_FORMAT_GA;
+  std::vector<uint8_t> ga(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, ga.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  w = int(image.width);
+  h = int(image.height);
+  std::vector<uint8_t> alpha(ga.size() / 2);
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = ga[2 * i + 1];
+  return alpha;
+}
+
+// Whether any texel of the rectangle is visible.
+bool HasInk(const std::vector<uint8_t>& alpha, int side, int x, int y, int w, int h) {
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col)
+      if (alpha[size_t(row) * side + col] != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void CheckImageRegions(const std::string& file, Bytes png, const sheets::Sheet& sheet, Problems& out) {
+  int w = 0, h = 0;
+  const std::vector<uint8_t> alpha = DecodeAlpha(png, w, h);
+  if (alpha.empty()) {
+    Add(out, file, "image does not decode");
+    return;
+  }
+  if (w != sheet.side || h != sheet.side) return;  // reported by CheckImage
+  for (const sheets::Region* r : sheet.regions) {
+    const std::string region = std::string("region \"") + r->label + "\"";
+    bool inside = r->count >= 0 && r->w > 0 && r->h > 0;
+    for (int i = 0; i < r->count && inside; ++i)
+      inside = r->CellX(i) >= 0 && r->CellY(i) >= 0 && r->CellX(i) + r->w <= w && r->CellY(i) + r->h <= h;
+    if (!inside) {
+      Add(out, file, region + " reaches outside the image");
+      continue;
+    }
+    int inked = 0;
+    std::string empty;
+    for (int i = 0; i < r->count; ++i) {
+      if (HasInk(alpha, w, r->CellX(i), r->CellY(i), r->w, r->h)) {
+        ++inked;
+      } else if (empty.empty()) {
+        empty = Num(i);
+      }
+    }
+    switch (r->ink) {
+      case sheets::Ink::EachCell:
+        if (inked < r->count) Add(out, file, region + ": cell " + empty + " is empty");
+        break;
+      case sheets::Ink::Somewhere:
+        if (inked == 0 && r->count > 0) Add(out, file, region + " is empty");
+        break;
+      case sheets::Ink::Clear:
+        if (inked > 0) Add(out, file, region + " must stay clear");
+        break;
+    }
+  }
+}
+
 // ---- Maps -----------------------------------------------------------------
 
 void CheckMap(const std::string& file, Bytes text, const inv::Map& rules, Problems& out) {
@@ -268,9 +340,9 @@ void CheckScript(const std::string& file, Bytes text, const inv::Script& rules, 
       Add(out, file, rec + " lies outside the frames on which the spawner runs");
       reportedWindow = true;
     }
-    bool allowed = true;
-    for (const inv::KindRange& k : inv::kForbiddenKinds)
-      if (kind >= k.first && kind <= k.last && (k.stage == 0 || k.stage == rules.number)) allowed = false;
+    bool allowed = false;
+    for (const inv::KindRange& k : inv::kSpawnableKinds)
+      allowed |= kind >= k.first && kind <= k.last && k.exceptScript != rules.number;
     if (rules.backgroundOnly) {
       const auto* end = std::end(inv::kBackgroundKinds);
       allowed &= std::find(std::begin(inv::kBackgroundKinds), end, kind) != end;
@@ -515,9 +587,13 @@ Problems CheckTree(const std::string& dataDir) {
     }
     return true;
   };
-  for (const inv::Image& img : inv::kImages) {
-    const std::string rel = std::string("KDAT/") + img.name + ".kdat";
-    if (load(rel)) CheckImage(rel, Plain(bytes), img.side, out);
+  for (const sheets::Sheet* sheet : sheets::kAllSheets) {
+    const std::string rel = std::string("KDAT/") + sheet->name + ".kdat";
+    if (!load(rel)) continue;
+    const std::vector<uint8_t> plain = Plain(bytes);
+    const size_t before = out.size();
+    CheckImage(rel, plain, sheet->side, out);
+    if (out.size() == before) CheckImageRegions(rel, plain, *sheet, out);
   }
   for (const inv::Map& map : inv::kMaps) {
     const std::string rel = std::string("map/") + map.name + ".kmap";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "inventory.h"
+#include "core/data/inventory.h"
 
 namespace kcheck {
 
@@ -24,6 +24,11 @@ Problems CheckTree(const std::string& dataDir);
 // Single files. Scrambled files are given de-scrambled (plain) bytes; `file`
 // only names the file in the problems reported.
 void CheckImage(const std::string& file, std::span<const uint8_t> plain, int side, Problems& out);
+// The texels of an image against its sheet's regions: ink in every cell the
+// game draws (or somewhere in the region), none where it must stay clear,
+// every region inside the image.
+void CheckImageRegions(const std::string& file, std::span<const uint8_t> plain, const sheets::Sheet& sheet,
+                       Problems& out);
 void CheckMap(const std::string& file, std::span<const uint8_t> plain, const inv::Map& rules,
               Problems& out);
 void CheckScript(const std::string& file, std::span<const uint8_t> plain, const inv::Script& rules,

@@ -4,12 +4,11 @@
 #include <png.h>
 
 #include <cstdio>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "inventory.h"
+#include "core/data/inventory.h"
 #include "kgen/gen.h"
 
 namespace img {
@@ -26,23 +25,59 @@ std::span<const SheetDef> AllSheets() {
   return all;
 }
 
-cairo_surface_t* RenderSheet(const SheetDef& sheet) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheet.size, sheet.size);
+const SheetDef* FindSheet(const sheets::Sheet* sheet) {
+  for (const SheetDef& s : AllSheets())
+    if (s.sheet == sheet) return &s;
+  return nullptr;
+}
+
+bool TablesMatchLayout() {
+  bool ok = true;
+  auto fail = [&ok](const char* sheet, const char* what, const char* region) {
+    std::fprintf(stderr, "kgen: %s: %s%s%s\n", sheet, what, region ? " " : "", region ? region : "");
+    ok = false;
+  };
+  for (const SheetDef& def : AllSheets()) {
+    bool listed = false;
+    for (const sheets::Sheet* s : sheets::kAllSheets) listed |= s == def.sheet;
+    if (!listed) fail(def.sheet->name, "is not in the inventory", nullptr);
+    for (const Run& run : def.runs) {
+      bool own = false;
+      for (const sheets::Region* r : def.sheet->regions) own |= r == run.region;
+      if (!own) fail(def.sheet->name, "draws a region of another sheet:", run.region->label);
+    }
+    for (const sheets::Region* r : def.sheet->regions) {
+      bool drawn = def.base != nullptr;
+      for (const Run& run : def.runs) drawn |= run.region == r;
+      if (!drawn && r->ink != sheets::Ink::Clear) fail(def.sheet->name, "draws nothing in region", r->label);
+    }
+  }
+  for (const sheets::Sheet* s : sheets::kAllSheets) {
+    int defs = 0;
+    for (const SheetDef& def : AllSheets()) defs += def.sheet == s;
+    if (defs != 1) fail(s->name, defs == 0 ? "has no picture" : "is drawn twice", nullptr);
+  }
+  return ok;
+}
+
+cairo_surface_t* RenderSheet(const SheetDef& def) {
+  const sheets::Sheet& sheet = *def.sheet;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheet.side, sheet.side);
   cairo_t* cr = cairo_create(surface);
   const uint64_t seed = HashName(sheet.name);
-  if (sheet.base) {
+  if (def.base) {
     Rng rng(seed);
     cairo_save(cr);
-    sheet.base(cr, sheet.size, rng);
+    def.base(cr, sheet.side, rng);
     cairo_restore(cr);
   }
   int runNo = 0;
-  for (const Run& run : sheet.runs) {
-    for (int i = 0; i < run.count; ++i) {
-      Rng rng(HashName(run.label, seed + 977 * runNo + i));
-      const Box box{double(run.x + i * run.dx), double(run.y + i * run.dy), double(run.w),
-                    double(run.h)};
-      const Cell cell{cr, box, box.Inset(run.gutter), i, run.count, run.style, &rng};
+  for (const Run& run : def.runs) {
+    const sheets::Region& r = *run.region;
+    for (int i = 0; i < r.count; ++i) {
+      Rng rng(HashName(r.label, seed + 977 * runNo + i));
+      const Box box{double(r.CellX(i)), double(r.CellY(i)), double(r.w), double(r.h)};
+      const Cell cell{cr, box, box.Inset(run.gutter), i, r.count, run.style, &rng};
       // Clipped to the cell, inside its gutter: nothing reaches a neighbour.
       cairo_save(cr);
       cairo_rectangle(cr, cell.art.x, cell.art.y, cell.art.w, cell.art.h);
@@ -109,35 +144,7 @@ std::vector<uint8_t> EncodePng(cairo_surface_t* surface) {
 
 bool GenerateImages(const std::string& dataDir) {
   const auto sheets = img::AllSheets();
-  // The sheets must be exactly the inventory's images, at its sizes.
-  std::set<std::string> names;
-  for (const img::SheetDef& s : sheets) {
-    if (!names.insert(s.name).second) {
-      std::fprintf(stderr, "kgen: image %s is defined twice\n", s.name);
-      return false;
-    }
-    bool listed = false;
-    for (const inv::Image& image : inv::kImages) {
-      if (s.name == std::string(image.name)) {
-        listed = true;
-        if (image.side != s.size) {
-          std::fprintf(stderr, "kgen: image %s is drawn %d wide, the inventory says %d\n", s.name,
-                       s.size, image.side);
-          return false;
-        }
-      }
-    }
-    if (!listed) {
-      std::fprintf(stderr, "kgen: image %s is not in the inventory\n", s.name);
-      return false;
-    }
-  }
-  for (const inv::Image& image : inv::kImages) {
-    if (!names.count(image.name)) {
-      std::fprintf(stderr, "kgen: no picture is drawn for image %s\n", image.name);
-      return false;
-    }
-  }
+  if (!img::TablesMatchLayout()) return false;
   // Fonts are looked up once before the workers start.
   for (const char* font : {img::kFontMono, img::kFontSans, img::kFontLogo}) img::FontFace(font);
 
@@ -159,10 +166,10 @@ bool GenerateImages(const std::string& dataDir) {
 
   for (size_t i = 0; i < sheets.size(); ++i) {
     if (png[i].empty()) {
-      std::fprintf(stderr, "kgen: could not encode image %s\n", sheets[i].name);
+      std::fprintf(stderr, "kgen: could not encode image %s\n", sheets[i].sheet->name);
       return false;
     }
-    const std::string path = dataDir + "/KDAT/" + sheets[i].name + ".kdat";
+    const std::string path = dataDir + "/KDAT/" + sheets[i].sheet->name + ".kdat";
     if (!WriteDataFile(path, png[i], /*scrambled=*/true)) return false;
   }
   return true;

@@ -1,11 +1,12 @@
 // The picture half of the data generator: every sheet of DATA/KDAT is drawn
 // here with cairo into an RGBA image and written as PNG bytes.
 //
-// A sheet is a table row { name, size, base painter, regions }. The regions
-// are runs of equal cells in texels, each with a label and the painter that
-// draws one cell. Every cell is drawn clipped to its own rectangle, so a cell
-// can never spill into a neighbour; cells that the game draws scaled or
-// rotated are painted inside a transparent gutter as well.
+// A sheet is a table row { layout, base painter, runs }. The layout (name,
+// size, named regions) is shared with the game in core/data/sheets/; each run
+// draws one of its regions with the painter for one cell. Every cell is
+// drawn clipped to its own rectangle, so a cell can never spill into a
+// neighbour; cells that the game draws scaled or rotated are painted inside a
+// transparent gutter as well.
 #pragma once
 #include <cairo.h>
 
@@ -13,6 +14,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/data/sheets/sheet.h"
 
 namespace img {
 
@@ -61,29 +64,34 @@ struct Cell {
 };
 using Painter = void (*)(const Cell&);
 
-// A run of `count` equal cells, the first at (x, y), each next one moved by
-// (dx, dy). `gutter` texels around each cell stay transparent.
+// One region of the sheet's layout (core/data/sheets/), drawn cell by cell
+// by `paint`. `gutter` texels around each cell stay transparent.
 struct Run {
-  int x, y, w, h;
-  int count, dx, dy;
+  const sheets::Region* region;
   int gutter;
   Painter paint;
   int style;
-  const char* label;
 };
 
 // Paints what lies under the regions (a whole picture, or nothing).
 using BasePainter = void (*)(cairo_t* cr, int size, Rng& rng);
 
 struct SheetDef {
-  const char* name;  // file name without the folder and extension
-  int size;          // side in texels
-  BasePainter base;  // may be null
+  const sheets::Sheet* sheet;  // name, size and regions
+  BasePainter base;            // may be null
   std::span<const Run> runs;
 };
 
 // Every sheet of the game, in the order they are written.
 std::span<const SheetDef> AllSheets();
+
+// The generator's table row of a sheet, null when it has none.
+const SheetDef* FindSheet(const sheets::Sheet* sheet);
+// Whether the tables agree with the shared layout: every sheet of the
+// inventory drawn once, every run on a region of its own sheet, and every
+// region that must show ink drawn by a run (or by the sheet's base picture).
+// Prints each disagreement.
+bool TablesMatchLayout();
 
 // Draws one sheet into a new ARGB32 surface (the caller destroys it).
 cairo_surface_t* RenderSheet(const SheetDef& sheet);

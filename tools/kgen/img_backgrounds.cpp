@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "images.h"
+#include "core/data/sheets/backgrounds.h"
 
 namespace img {
 namespace {
+
+using namespace sheets;
 
 constexpr Rgb kWhite{1, 1, 1};
 constexpr const char* kSans = kFontSans;
@@ -483,63 +486,71 @@ void LastPicture(cairo_t* cr, int size, Rng&) {
 // ---------------------------------------------------------------- tables
 
 constexpr Run kKumo[] = {
-    {0, 0, 512, 256, 1, 0, 0, 1, CloudCell, 0, "cloud kind 11"},
-    {0, 256, 512, 256, 1, 0, 0, 1, CloudCell, 1, "cloud kind 12"},
+    {&kumo1::kCloudKind11, 1, CloudCell, 0},
+    {&kumo1::kCloudKind12, 1, CloudCell, 1},
 };
 
 constexpr Run kKumoS[] = {
-    {0, 0, 512, 256, 1, 0, 0, 1, CloudCell, 0, "cloud kind 0"},
-    {0, 256, 128, 128, 1, 0, 0, 1, CloudCell, 1, "cloud kind 1"},
-    {128, 256, 128, 96, 1, 0, 0, 1, CloudCell, 0, "cloud kind 2"},
-    {320, 256, 192, 96, 1, 0, 0, 1, CloudCell, 1, "cloud kind 3"},
-    {0, 384, 128, 64, 1, 0, 0, 1, CloudCell, 0, "cloud kind 4"},
-    {0, 448, 128, 64, 1, 0, 0, 1, CloudCell, 1, "cloud kind 5"},
-    {128, 352, 384, 160, 1, 0, 0, 1, CloudCell, 0, "cloud kind 6"},
-    {256, 256, 64, 32, 1, 0, 0, 1, CloudCell, 1, "cloud kind 7"},
-    {256, 288, 32, 32, 1, 0, 0, 1, CloudCell, 0, "cloud kind 8 (and 13)"},
-    {288, 288, 32, 32, 1, 0, 0, 1, CloudCell, 1, "cloud kind 9 (and 13)"},
-    {256, 320, 64, 32, 1, 0, 0, 1, CloudCell, 0, "cloud kind 10"},
+    {&kumo1_s::kCloudKind0, 1, CloudCell, 0},
+    {&kumo1_s::kCloudKind1, 1, CloudCell, 1},
+    {&kumo1_s::kCloudKind2, 1, CloudCell, 0},
+    {&kumo1_s::kCloudKind3, 1, CloudCell, 1},
+    {&kumo1_s::kCloudKind4, 1, CloudCell, 0},
+    {&kumo1_s::kCloudKind5, 1, CloudCell, 1},
+    {&kumo1_s::kCloudKind6, 1, CloudCell, 0},
+    {&kumo1_s::kCloudKind7, 1, CloudCell, 1},
+    {&kumo1_s::kCloudKind8, 1, CloudCell, 0},
+    {&kumo1_s::kCloudKind9, 1, CloudCell, 1},
+    {&kumo1_s::kCloudKind10, 1, CloudCell, 0},
 };
 
-constexpr Run kBg4_3[] = {{0, 0, 256, 256, 1, 0, 0, 1, FloatingPiece, 0, "floating piece StageBG4"}};
-constexpr Run kAmi[] = {{0, 0, 256, 256, 1, 0, 0, 1, Grate, 0, "falling grate StageBG 30"}};
-constexpr Run kBg7_1[] = {{0, 0, 256, 256, 1, 0, 0, 0, TunnelRing, 0, "tunnel ring"}};
+constexpr Run kBg4_3[] = {
+    {&bg4_3::kFloatingPieceStageBG4, 1, FloatingPiece, 0},
+};
+constexpr Run kAmi[] = {
+    {&ami::kFallingGrateStageBG30, 1, Grate, 0},
+};
+constexpr Run kBg7_1[] = {
+    {&bg7_1::kTunnelRing, 0, TunnelRing, 0},
+};
 constexpr Run kBg7_2[] = {
-    {0, 0, 64, 64, 4, 64, 0, 1, FlyingDebris, 0, "debris 697, approaching"},
-    {0, 64, 64, 64, 4, 64, 0, 1, FlyingDebris, 1, "debris 697, close and deadly"},
+    {&bg7_2::kDebris697Approaching, 1, FlyingDebris, 0},
+    {&bg7_2::kDebris697CloseAndDeadly, 1, FlyingDebris, 1},
 };
 constexpr Run kStaff1[] = {
-    {0, 0, 192, 512, 1, 0, 0, 1, StaffColumn, 0, "staff strip 21"},
-    {192, 0, 160, 64, 1, 0, 0, 1, StaffTitle, 0, "staff strip 29"},
-    {352, 0, 160, 64, 1, 0, 0, 1, StaffTitle, 1, "staff strip 22"},
+    {&staff1::kStaffStrip21, 1, StaffColumn, 0},
+    {&staff1::kStaffStrip29, 1, StaffTitle, 0},
+    {&staff1::kStaffStrip22, 1, StaffTitle, 1},
 };
-constexpr Run kStaff3[] = {{0, 0, 64, 512, 1, 0, 0, 0, StaffStrip, 0, "strip 28"}};
+constexpr Run kStaff3[] = {
+    {&staff3::kStrip28, 0, StaffStrip, 0},
+};
 constexpr Run kEnding1_1[] = {
-    {0, 0, 96, 512, 1, 0, 0, 1, Rocket, 0, "rocket 669"},
-    {96, 0, 96, 512, 1, 0, 0, 1, Rocket, 1, "rocket 674"},
-    {192, 384, 64, 128, 3, 64, 0, 1, RocketFlame, 0, "flame frames"},
+    {&ending1_1::kRocket669, 1, Rocket, 0},
+    {&ending1_1::kRocket674, 1, Rocket, 1},
+    {&ending1_1::kFlameFrames, 1, RocketFlame, 0},
 };
 
 constexpr SheetDef kSheets[] = {
-    {"a-kumo1", 512, nullptr, kKumo},
-    {"a-kumo1-s", 512, nullptr, kKumoS},
-    {"a-titel_BG", 512, TitleBackground, {}},
-    {"a-bg4-1", 512, Stage4Sky, {}},
-    {"a-bg4-3", 256, nullptr, kBg4_3},
-    {"a-bg5-1", 512, Stage5Sky, {}},
-    {"a-bg5-2", 512, PlanetPicture, {}},
-    {"a-bg5-3", 512, StationIntact, {}},
-    {"a-ending1-3", 512, StationBroken, {}},
-    {"a-staff1", 512, nullptr, kStaff1},
-    {"a-bg7-1", 256, nullptr, kBg7_1},
-    {"a-bg7-2", 256, nullptr, kBg7_2},
-    {"a-cut-1", 512, FortressShaft, {}},
-    {"a-ami", 256, nullptr, kAmi},
-    {"a-ending1-1", 512, nullptr, kEnding1_1},
-    {"a-ending1-2", 512, Dawn, {}},
-    {"a-staff2", 512, StaffPicture1, {}},
-    {"a-staff3", 512, StaffPicture2, kStaff3},
-    {"a-staff4", 64, LastPicture, {}},
+    {&kumo1::kSheet, nullptr, kKumo},
+    {&kumo1_s::kSheet, nullptr, kKumoS},
+    {&titel_bg::kSheet, TitleBackground, {}},
+    {&bg4_1::kSheet, Stage4Sky, {}},
+    {&bg4_3::kSheet, nullptr, kBg4_3},
+    {&bg5_1::kSheet, Stage5Sky, {}},
+    {&bg5_2::kSheet, PlanetPicture, {}},
+    {&bg5_3::kSheet, StationIntact, {}},
+    {&ending1_3::kSheet, StationBroken, {}},
+    {&staff1::kSheet, nullptr, kStaff1},
+    {&bg7_1::kSheet, nullptr, kBg7_1},
+    {&bg7_2::kSheet, nullptr, kBg7_2},
+    {&cut_1::kSheet, FortressShaft, {}},
+    {&ami::kSheet, nullptr, kAmi},
+    {&ending1_1::kSheet, nullptr, kEnding1_1},
+    {&ending1_2::kSheet, Dawn, {}},
+    {&staff2::kSheet, StaffPicture1, {}},
+    {&staff3::kSheet, StaffPicture2, kStaff3},
+    {&staff4::kSheet, LastPicture, {}},
 };
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include <mutex>
 
 #include "images.h"
+#include "core/data/sheets/bosses.h"
 
 namespace img {
 namespace {
+
+using namespace sheets;
 
 constexpr Rgb kWhite{1, 1, 1};
 
@@ -533,109 +536,109 @@ void WreckPiece(const Cell& c) {
 }
 
 constexpr Run kBoss1Fixed[] = {
-    {0, 0, 128, 128, 2, 128, 0, 1, BossHull, 0, "body frames"},
-    {0, 128, 128, 64, 1, 0, 0, 1, WreckPiece, 0, "left piece wreck 1000"},
-    {128, 128, 128, 64, 1, 0, 0, 1, WreckPiece, 1, "right piece wreck 1001"},
-    {0, 192, 128, 64, 1, 0, 0, 1, WingPiece, 0, "left piece 1000"},
-    {128, 192, 128, 64, 1, 0, 0, 1, WingPiece, 1, "right piece 1001"},
+    {&boss1::kBodyFrames, 1, BossHull, 0},
+    {&boss1::kLeftPieceWreck1000, 1, WreckPiece, 0},
+    {&boss1::kRightPieceWreck1001, 1, WreckPiece, 1},
+    {&boss1::kLeftPiece1000, 1, WingPiece, 0},
+    {&boss1::kRightPiece1001, 1, WingPiece, 1},
 };
 
 constexpr Run kBoss2Sheet[] = {
-    {0, 0, 192, 256, 1, 0, 0, 1, BossHull, 11, "ship 10002"},
-    {192, 0, 64, 128, 4, 64, 0, 1, CorePiece, 11, "core 205/206, four frames (thruster at rest shares x 256-352)"},
-    {192, 128, 96, 64, 1, 0, 0, 1, ArmPiece, 12, "arm 204 (pivot left)"},
-    {192, 192, 96, 64, 1, 0, 0, 1, ArmPiece, 11, "arm 203 (pivot right)"},
-    {0, 256, 96, 64, 1, 0, 0, 1, ArmPiece, 11, "arm 201 (pivot right)"},
-    {96, 256, 96, 64, 1, 0, 0, 1, ArmPiece, 12, "arm 202 (pivot left)"},
-    {192, 256, 48, 128, 1, 0, 0, 1, ArmPiece, 10, "arm 1011/1013, pivot (24,104), pointing up"},
-    {320, 128, 48, 128, 4, 48, 0, 1, ClawPiece, 10, "left claw 1012"},
-    {320, 256, 48, 128, 4, 48, 0, 1, ClawPiece, 11, "right claw 1014"},
-    {0, 384, 96, 128, 4, 96, 0, 1, ThrusterPiece, 10, "thruster cycle 1010"},
+    {&boss2::kShip10002, 1, BossHull, 11},
+    {&boss2::kCore205_206FourFrames, 1, CorePiece, 11},
+    {&boss2::kArm204, 1, ArmPiece, 12},
+    {&boss2::kArm203, 1, ArmPiece, 11},
+    {&boss2::kArm201, 1, ArmPiece, 11},
+    {&boss2::kArm202, 1, ArmPiece, 12},
+    {&boss2::kArm1011_1013PivotPointingUp, 1, ArmPiece, 10},
+    {&boss2::kLeftClaw1012, 1, ClawPiece, 10},
+    {&boss2::kRightClaw1014, 1, ClawPiece, 11},
+    {&boss2::kThrusterCycle1010, 1, ThrusterPiece, 10},
 };
 
 constexpr Run kBoss3Sheet[] = {
-    {0, 0, 512, 64, 1, 0, 0, 0, WideShipPart, 0, "ship 10004 (0,0)-(512,256): top band"},
-    {0, 64, 64, 64, 4, 64, 0, 1, SegmentPiece, 20, "serpent segments 1020"},
-    {256, 64, 64, 64, 4, 64, 0, 1, SegmentPiece, 21, "serpent segment wrecks"},
-    {0, 128, 256, 64, 1, 0, 0, 0, WideShipPart, 0, "ship 10004: middle left"},
-    {256, 128, 64, 64, 4, 64, 0, 1, SegmentPiece, 22, "serpent head 10003"},
-    {0, 192, 512, 64, 1, 0, 0, 0, WideShipPart, 0, "ship 10004: bottom band"},
-    {0, 256, 64, 64, 4, 64, 0, 1, SegmentPiece, 20, "shoulders / links 1029-1040"},
-    {0, 320, 64, 64, 4, 64, 0, 1, SegmentPiece, 23, "tentacle tips"},
-    {0, 384, 64, 64, 4, 64, 0, 1, SegmentPiece, 21, "tip wrecks"},
-    {320, 256, 192, 256, 1, 0, 0, 1, BossHull, 26, "core 1041 / giant ship 1042"},
+    {&boss3::kShip10004TopBand, 0, WideShipPart, 0},
+    {&boss3::kSerpentSegments1020, 1, SegmentPiece, 20},
+    {&boss3::kSerpentSegmentWrecks, 1, SegmentPiece, 21},
+    {&boss3::kShip10004MiddleLeft, 0, WideShipPart, 0},
+    {&boss3::kSerpentHead10003, 1, SegmentPiece, 22},
+    {&boss3::kShip10004BottomBand, 0, WideShipPart, 0},
+    {&boss3::kShouldersLinks1029_1040, 1, SegmentPiece, 20},
+    {&boss3::kTentacleTips, 1, SegmentPiece, 23},
+    {&boss3::kTipWrecks, 1, SegmentPiece, 21},
+    {&boss3::kCore1041GiantShip1042, 1, BossHull, 26},
 };
 
 constexpr Run kBoss4Sheet[] = {
-    {0, 0, 192, 192, 1, 0, 0, 1, BossHull, 33, "boss 10005"},
-    {192, 0, 64, 191, 5, 64, 0, 1, WingPiece, 30, "left wing 1060, 5 frames"},
-    {192, 320, 64, 191, 5, 64, 0, 1, WingPiece, 31, "right wing 1061, 5 frames"},
-    {0, 192, 64, 128, 6, 64, 0, 1, LegPiece, 30, "legs 1062/1063, 6 frames"},
-    {0, 320, 16, 16, 10, 16, 0, 0, SmallPod, 30, "pods 1064/1065"},
-    {0, 336, 16, 16, 10, 16, 0, 0, SmallPod, 31, "pod wrecks"},
+    {&boss4::kBoss10005, 1, BossHull, 33},
+    {&boss4::kLeftWing1060_5Frames, 1, WingPiece, 30},
+    {&boss4::kRightWing1061_5Frames, 1, WingPiece, 31},
+    {&boss4::kLegs1062_1063_6Frames, 1, LegPiece, 30},
+    {&boss4::kPods1064_1065, 0, SmallPod, 30},
+    {&boss4::kPodWrecks, 0, SmallPod, 31},
 };
 
 constexpr Run kBoss5Sheet[] = {
-    {0, 0, 80, 192, 3, 80, 0, 1, WingPiece, 40, "rival left wing 1056 by bank"},
-    {240, 0, 80, 192, 3, 80, 0, 1, WingPiece, 41, "rival right wing 1057 by bank"},
-    {0, 192, 80, 192, 5, 80, 0, 1, BossHull, 44, "rival fuselage 1055 by bank"},
-    {256, 384, 64, 64, 4, 64, 0, 1, CorePiece, 40, "easy core 10006 opening"},
-    {256, 448, 64, 64, 4, 64, 0, 1, CorePiece, 41, "easy core open"},
-    {0, 448, 64, 64, 4, 64, 0, 1, SatellitePiece, 40, "satellites 1051/1053"},
+    {&boss5::kRivalLeftWing1056ByBank, 1, WingPiece, 40},
+    {&boss5::kRivalRightWing1057ByBank, 1, WingPiece, 41},
+    {&boss5::kRivalFuselage1055ByBank, 1, BossHull, 44},
+    {&boss5::kEasyCore10006Opening, 1, CorePiece, 40},
+    {&boss5::kEasyCoreOpen, 1, CorePiece, 41},
+    {&boss5::kSatellites1051_1053, 1, SatellitePiece, 40},
 };
 
 constexpr Run kBoss6Sheet[] = {
-    {0, 0, 192, 192, 1, 0, 0, 1, BossHull, 55, "body 10008"},
-    {192, 0, 64, 64, 3, 0, 64, 1, TurretPiece, 50, "turret 1074, 3 frames"},
-    {256, 0, 64, 64, 4, 64, 0, 1, CorePiece, 51, "sinking core 1070"},
-    {256, 64, 64, 64, 4, 64, 0, 1, CorePiece, 52, "core, damaged"},
-    {256, 128, 64, 64, 4, 64, 0, 1, SatellitePiece, 50, "satellites 1071"},
-    {0, 192, 512, 192, 1, 0, 0, 0, SkylinePiece, 50, "backdrop 1073 (repeats across)"},
-    {0, 384, 128, 64, 4, 128, 0, 1, BeltBlock, 50, "belt blocks 1072"},
-    {0, 448, 128, 64, 4, 128, 0, 1, BeltBlock, 51, "belt block wrecks"},
+    {&boss6::kBody10008, 1, BossHull, 55},
+    {&boss6::kTurret1074_3Frames, 1, TurretPiece, 50},
+    {&boss6::kSinkingCore1070, 1, CorePiece, 51},
+    {&boss6::kCoreDamaged, 1, CorePiece, 52},
+    {&boss6::kSatellites1071, 1, SatellitePiece, 50},
+    {&boss6::kBackdrop1073, 0, SkylinePiece, 50},
+    {&boss6::kBeltBlocks1072, 1, BeltBlock, 50},
+    {&boss6::kBeltBlockWrecks, 1, BeltBlock, 51},
 };
 
 constexpr Run kBoss7Sheet[] = {
-    {0, 0, 128, 128, 4, 128, 0, 1, BossHull, 66, "body 10009, 4 frames"},
-    {0, 128, 64, 96, 4, 64, 0, 1, ClawPiece, 60, "claws 1110"},
-    {256, 128, 64, 96, 4, 64, 0, 1, ClawPiece, 61, "claws 1111"},
-    {0, 224, 64, 128, 4, 64, 0, 1, ArmPiece, 60, "arms 1112, pivot (32,128), pointing up"},
-    {256, 224, 64, 128, 4, 64, 0, 1, SegmentPiece, 63, "tentacle tips 1114"},
-    {0, 352, 128, 128, 4, 128, 0, 1, CorePiece, 60, "core 1115"},
-    {0, 488, 24, 24, 4, 24, 0, 1, SegmentPiece, 60, "tentacle segments 1114"},
-    {96, 480, 32, 32, 1, 0, 0, 1, SegmentPiece, 62, "tentacle head 1113"},
+    {&boss7::kBody10009_4Frames, 1, BossHull, 66},
+    {&boss7::kClaws1110, 1, ClawPiece, 60},
+    {&boss7::kClaws1111, 1, ClawPiece, 61},
+    {&boss7::kArms1112PivotPointingUp, 1, ArmPiece, 60},
+    {&boss7::kTentacleTips1114, 1, SegmentPiece, 63},
+    {&boss7::kCore1115, 1, CorePiece, 60},
+    {&boss7::kTentacleSegments1114, 1, SegmentPiece, 60},
+    {&boss7::kTentacleHead1113, 1, SegmentPiece, 62},
 };
 
 constexpr Run kSenkan[] = {
-    {0, 0, 192, 192, 1, 0, 0, 1, BossHull, 45, "hull 1052"},
-    {192, 0, 32, 192, 4, 32, 0, 1, BladePiece, 40, "blades 1054"},
-    {0, 192, 62, 128, 5, 64, 0, 1, BossHull, 44, "rival side pods 1059 by bank"},
-    {320, 0, 192, 512, 1, 0, 0, 1, LongBattleship, 0, "cloud bank / ship 654/655"},
+    {&senkan1::kHull1052, 1, BossHull, 45},
+    {&senkan1::kBlades1054, 1, BladePiece, 40},
+    {&senkan1::kRivalSidePods1059ByBank, 1, BossHull, 44},
+    {&senkan1::kCloudBankShip654_655, 1, LongBattleship, 0},
 };
 
 constexpr Run kFune[] = {
-    {0, 0, 256, 512, 1, 0, 0, 0, LongShipHalf, 0, "long ship, lower half 3102"},
-    {256, 0, 256, 512, 1, 0, 0, 0, LongShipHalf, 1, "long ship, upper half 3103"},
+    {&fune::kLongShipLowerHalf3102, 0, LongShipHalf, 0},
+    {&fune::kLongShipUpperHalf3103, 0, LongShipHalf, 1},
 };
 
 constexpr Run kBil[] = {
-    {0, 0, 128, 128, 1, 0, 0, 1, StructureFloor, 0, "layered structure 81"},
-    {128, 0, 128, 128, 1, 0, 0, 1, StructureFloor, 1, "upper layers 82-84"},
-    {0, 128, 64, 64, 1, 0, 0, 1, GroundBuilding, 0, "kind 87"},
-    {0, 224, 16, 32, 4, 16, 0, 1, SprayDrop, 0, "particles 888"},
+    {&bil1::kLayeredStructure81, 1, StructureFloor, 0},
+    {&bil1::kUpperLayers82_84, 1, StructureFloor, 1},
+    {&bil1::kKind87, 1, GroundBuilding, 0},
+    {&bil1::kParticles888, 1, SprayDrop, 0},
 };
 
 constexpr SheetDef kSheets[] = {
-    {"a-boss1", 256, nullptr, kBoss1Fixed},
-    {"a-boss2", 512, nullptr, kBoss2Sheet},
-    {"a-boss3", 512, nullptr, kBoss3Sheet},
-    {"a-boss4", 512, nullptr, kBoss4Sheet},
-    {"a-boss5", 512, nullptr, kBoss5Sheet},
-    {"a-boss6", 512, nullptr, kBoss6Sheet},
-    {"a-boss7", 512, nullptr, kBoss7Sheet},
-    {"a-senkan1", 512, nullptr, kSenkan},
-    {"a-fune", 512, nullptr, kFune},
-    {"a-bil1", 256, nullptr, kBil},
+    {&boss1::kSheet, nullptr, kBoss1Fixed},
+    {&boss2::kSheet, nullptr, kBoss2Sheet},
+    {&boss3::kSheet, nullptr, kBoss3Sheet},
+    {&boss4::kSheet, nullptr, kBoss4Sheet},
+    {&boss5::kSheet, nullptr, kBoss5Sheet},
+    {&boss6::kSheet, nullptr, kBoss6Sheet},
+    {&boss7::kSheet, nullptr, kBoss7Sheet},
+    {&senkan1::kSheet, nullptr, kSenkan},
+    {&fune::kSheet, nullptr, kFune},
+    {&bil1::kSheet, nullptr, kBil},
 };
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "images.h"
+#include "core/data/sheets/enemies.h"
 
 namespace img {
 namespace {
+
+using namespace sheets;
 
 constexpr Rgb kWhite{1, 1, 1};
 
@@ -272,57 +275,52 @@ void LaserStrip(const Cell& c) {
   cairo_pattern_destroy(p);
 }
 
-// A run of `n` grid cells from cell `first` (16 per row, 32 px).
-constexpr Run Cells(int first, int n, Painter p, int style, const char* label) {
-  return {first % 16 * 32, first / 16 * 32, 32, 32, n, 32, 0, 1, p, style, label};
-}
-
 constexpr Run kEnemy[] = {
-    Cells(0, 8, CraftCell, 0, "kinds 52/53/62/63"),
-    Cells(8, 8, CraftCell, 1, "kinds 3/5/6"),
-    Cells(16, 8, CraftCell, 2, "kind 2"),
-    Cells(24, 8, CraftCell, 3, "kind 4"),
-    Cells(32, 8, CraftCell, 4, "kind 70"),
-    Cells(40, 8, CraftCell, 5, "kind 8"),
-    Cells(48, 8, CraftCell, 6, "kinds 10/71"),
-    Cells(56, 8, CraftCell, 7, "kinds 31/33/35"),
-    Cells(64, 8, CraftCell, 8, "kind 9"),
-    Cells(72, 8, CraftCell, 9, "kind 12"),
-    Cells(80, 8, CraftCell, 10, "kind 30"),
-    Cells(88, 8, CraftCell, 11, "kinds 0/1/7"),
-    Cells(96, 8, CraftCell, 12, "kind 321"),
-    Cells(104, 8, CraftCell, 13, "kinds 74/654"),
-    Cells(112, 4, SegmentCell, 0, "chain segments, last (row y 224)"),
-    Cells(116, 1, BoltCell, 0, "bolt 801"),
-    {160, 224, 32, 64, 1, 0, 0, 0, BoltCell, 2, "beam 803"},
-    {192, 224, 32, 32, 1, 0, 0, 0, LaserStrip, 0, "laser strip (193,224,225,256)"},
-    Cells(120, 8, CraftCell, 14, "kinds 54/56/59/68"),
-    Cells(128, 4, CraftCell, 15, "drone 652"),
-    Cells(132, 1, BoltCell, 1, "homing orb 802"),
-    Cells(136, 8, CraftCell, 16, "kind 73"),
-    Cells(144, 4, SegmentCell, 1, "chain segments (row y 288)"),
-    Cells(148, 1, SegmentCell, 2, "chain head 155"),
-    Cells(152, 8, CraftCell, 17, "kinds 29/55/69/79"),
-    Cells(160, 8, TankCell, 0, "kind 600 ground vehicle"),
-    Cells(168, 4, TurretCell, 0, "kind 207 turret"),
-    Cells(172, 4, TurretCell, 1, "kind 207 wreck"),
-    Cells(176, 8, CraftCell, 18, "kind 200"),
-    Cells(184, 8, CraftCell, 19, "kind 16"),
-    Cells(192, 4, CraftCell, 20, "EnemyM 103"),
-    Cells(196, 4, CraftCell, 12, "EnemyM 104"),
-    Cells(208, 6, TankCell, 1, "kind 88 (sideways)"),
-    Cells(214, 1, DebrisCell, 0, "debris 320"),
-    Cells(216, 4, TurretCell, 2, "kind 89 launcher"),
-    Cells(220, 4, CraftCell, 20, "kind 322"),
-    Cells(224, 6, TankCell, 0, "kind 80 tank"),
-    Cells(230, 1, BarrelCell, 0, "gun barrel of 80/88"),
-    Cells(232, 1, EmplacementCell, 0, "kinds 651/653"),
-    {352, 448, 32, 32, 1, 0, 0, 0, EmplacementCell, 1, "shutter link 665/666"},
-    Cells(240, 3, OverlayFlame, 0, "flame overlay 14"),
-    Cells(250, 1, TurretCell, 2, "kind 85 silo"),
-    Cells(251, 1, TurretCell, 3, "kind 86 turret"),
-    Cells(254, 1, MissileCell, 0, "kind 72 rocket"),
-    Cells(255, 1, MissileCell, 1, "missiles"),
+    {&enemy1::kKinds52_53_62_63, 1, CraftCell, 0},
+    {&enemy1::kKinds3_5_6, 1, CraftCell, 1},
+    {&enemy1::kKind2, 1, CraftCell, 2},
+    {&enemy1::kKind4, 1, CraftCell, 3},
+    {&enemy1::kKind70, 1, CraftCell, 4},
+    {&enemy1::kKind8, 1, CraftCell, 5},
+    {&enemy1::kKinds10_71, 1, CraftCell, 6},
+    {&enemy1::kKinds31_33_35, 1, CraftCell, 7},
+    {&enemy1::kKind9, 1, CraftCell, 8},
+    {&enemy1::kKind12, 1, CraftCell, 9},
+    {&enemy1::kKind30, 1, CraftCell, 10},
+    {&enemy1::kKinds0_1_7, 1, CraftCell, 11},
+    {&enemy1::kKind321, 1, CraftCell, 12},
+    {&enemy1::kKinds74_654, 1, CraftCell, 13},
+    {&enemy1::kChainSegmentsLast, 1, SegmentCell, 0},
+    {&enemy1::kBolt801, 1, BoltCell, 0},
+    {&enemy1::kBeam803, 0, BoltCell, 2},
+    {&enemy1::kLaserStrip, 0, LaserStrip, 0},
+    {&enemy1::kKinds54_56_59_68, 1, CraftCell, 14},
+    {&enemy1::kDrone652, 1, CraftCell, 15},
+    {&enemy1::kHomingOrb802, 1, BoltCell, 1},
+    {&enemy1::kKind73, 1, CraftCell, 16},
+    {&enemy1::kChainSegments, 1, SegmentCell, 1},
+    {&enemy1::kChainHead155, 1, SegmentCell, 2},
+    {&enemy1::kKinds29_55_69_79, 1, CraftCell, 17},
+    {&enemy1::kKind600GroundVehicle, 1, TankCell, 0},
+    {&enemy1::kKind207Turret, 1, TurretCell, 0},
+    {&enemy1::kKind207Wreck, 1, TurretCell, 1},
+    {&enemy1::kKind200, 1, CraftCell, 18},
+    {&enemy1::kKind16, 1, CraftCell, 19},
+    {&enemy1::kEnemyM103, 1, CraftCell, 20},
+    {&enemy1::kEnemyM104, 1, CraftCell, 12},
+    {&enemy1::kKind88, 1, TankCell, 1},
+    {&enemy1::kDebris320, 1, DebrisCell, 0},
+    {&enemy1::kKind89Launcher, 1, TurretCell, 2},
+    {&enemy1::kKind322, 1, CraftCell, 20},
+    {&enemy1::kKind80Tank, 1, TankCell, 0},
+    {&enemy1::kGunBarrelOf80_88, 1, BarrelCell, 0},
+    {&enemy1::kKinds651_653, 1, EmplacementCell, 0},
+    {&enemy1::kShutterLink665_666, 0, EmplacementCell, 1},
+    {&enemy1::kFlameOverlay14, 1, OverlayFlame, 0},
+    {&enemy1::kKind85Silo, 1, TurretCell, 2},
+    {&enemy1::kKind86Turret, 1, TurretCell, 3},
+    {&enemy1::kKind72Rocket, 1, MissileCell, 0},
+    {&enemy1::kMissiles, 1, MissileCell, 1},
 };
 
 // ---------------------------------------------------------------- bullets
@@ -393,12 +391,12 @@ void BulletCell(const Cell& c) {
 // 8 x 16 cells also read in 16 x 16 pairs, so each bullet sits in its own
 // 8-px column.
 constexpr Run kShot8x16[] = {
-    {0, 0, 8, 16, 4, 8, 0, 0, BulletCell, 0, "kind 3 (and kind 4 pairs)"},
-    {32, 0, 8, 16, 4, 8, 0, 0, BulletCell, 1, "kind 1 (and kind 4 pairs)"},
-    {0, 16, 8, 16, 4, 8, 0, 1, BulletCell, 2, "kind 0 heavy"},
-    {0, 48, 8, 16, 4, 8, 0, 0, BulletCell, 0, "streak 994"},
-    {32, 48, 8, 8, 4, 8, 0, 0, BulletCell, 6, "sparks 993"},
-    {56, 56, 8, 8, 1, 0, 0, 0, BulletCell, 4, "kind 14 spinner"},
+    {&enemyshot8x16::kKind3, 0, BulletCell, 0},
+    {&enemyshot8x16::kKind1, 0, BulletCell, 1},
+    {&enemyshot8x16::kKind0Heavy, 1, BulletCell, 2},
+    {&enemyshot8x16::kStreak994, 0, BulletCell, 0},
+    {&enemyshot8x16::kSparks993, 0, BulletCell, 6},
+    {&enemyshot8x16::kKind14Spinner, 0, BulletCell, 4},
 };
 
 // Lock-on marker of shot 13: a reticle.
@@ -452,18 +450,18 @@ void StreakMask(const Cell& c) {
 }
 
 constexpr Run kShot16x16[] = {
-    {0, 0, 16, 16, 4, 16, 0, 1, BulletCell, 3, "kind 6"},
-    {0, 16, 16, 16, 4, 16, 0, 1, BulletCell, 3, "kinds 2/5, puff start"},
-    {0, 32, 16, 16, 4, 16, 0, 1, BulletCell, 3, "kind 12 (frame 1 is flash 999)"},
-    {64, 32, 16, 16, 4, 16, 0, 1, BulletCell, 3, "kind 9"},
-    {64, 48, 16, 16, 4, 16, 0, 1, BulletCell, 4, "kind 8 spinner"},
-    {0, 48, 8, 8, 4, 8, 0, 0, BulletCell, 5, "after-image 998"},
-    {32, 50, 8, 9, 4, 8, 0, 0, BulletCell, 1, "seeker 7/11 and trail 997"},
-    {0, 64, 16, 16, 4, 16, 0, 1, BulletCell, 5, "kinds 10/991/995/996"},
-    {0, 80, 16, 15, 1, 0, 0, 0, StreakCell, 0, "beams 695/696/698"},
-    {32, 80, 32, 32, 1, 0, 0, 1, MarkerCell, 0, "lock-on marker 13"},
-    {0, 96, 16, 16, 2, 16, 0, 1, StreakMask, 0, "streaks 656/690"},
-    {0, 112, 16, 16, 4, 16, 0, 1, BulletCell, 6, "drift 992"},
+    {&enemyshot16x16::kKind6, 1, BulletCell, 3},
+    {&enemyshot16x16::kKinds2_5PuffStart, 1, BulletCell, 3},
+    {&enemyshot16x16::kKind12, 1, BulletCell, 3},
+    {&enemyshot16x16::kKind9, 1, BulletCell, 3},
+    {&enemyshot16x16::kKind8Spinner, 1, BulletCell, 4},
+    {&enemyshot16x16::kAfterImage998, 0, BulletCell, 5},
+    {&enemyshot16x16::kSeeker7_11AndTrail997, 0, BulletCell, 1},
+    {&enemyshot16x16::kKinds10_991_995_996, 1, BulletCell, 5},
+    {&enemyshot16x16::kBeams695_696_698, 0, StreakCell, 0},
+    {&enemyshot16x16::kLockOnMarker13, 1, MarkerCell, 0},
+    {&enemyshot16x16::kStreaks656_690, 1, StreakMask, 0},
+    {&enemyshot16x16::kDrift992, 1, BulletCell, 6},
 };
 
 // ---------------------------------------------------------------- a-Mboss1
@@ -585,31 +583,31 @@ void DebrisObject(const Cell& c) {
 }
 
 constexpr Run kMboss[] = {
-    {0, 0, 128, 64, 4, 128, 0, 1, LargeCraftCell, 0, "kind 90"},
-    {0, 128, 64, 64, 4, 64, 0, 1, LargeCraftCell, 1, "kind 93"},
-    {0, 192, 64, 64, 4, 64, 0, 1, OpeningCell, 2, "kinds 150/151"},
-    {256, 192, 32, 64, 4, 32, 0, 1, OpeningCell, 0, "kind 170"},
-    {384, 192, 32, 64, 4, 32, 0, 1, LargeCraftCell, 2, "kind 94"},
-    {0, 256, 96, 96, 1, 0, 0, 1, LargeCraftCell, 3, "kind 92"},
-    {96, 256, 64, 64, 2, 64, 0, 1, HatchObject, 0, "hatch 651 closed / open"},
-    {256, 256, 32, 128, 4, 32, 0, 1, CarrierCell, 0, "kind 96"},
-    {384, 256, 64, 64, 2, 64, 0, 1, DebrisObject, 0, "debris 653"},
-    {192, 320, 64, 64, 1, 0, 0, 1, LargeCraftCell, 4, "kind 91"},
-    {384, 320, 32, 64, 4, 32, 0, 2, OpeningCell, 0, "kinds 97/98"},
-    {0, 352, 128, 32, 1, 0, 0, 1, BarCell, 0, "bar 652"},
-    {0, 384, 64, 64, 4, 64, 0, 1, OpeningCell, 1, "kind 95"},
-    {384, 384, 32, 64, 4, 32, 0, 1, OpeningCell, 0, "kind 99"},
-    {0, 448, 96, 64, 4, 96, 0, 1, LargeCraftCell, 5, "kind 102"},
-    {384, 448, 64, 64, 1, 0, 0, 1, LargeCraftCell, 6, "kind 101"},
-    {448, 448, 64, 64, 1, 0, 0, 1, LargeCraftCell, 7, "kind 100"},
-    {0, 0, 32, 32, 0, 0, 0, 0, LargeCraftCell, 0, "default kind (inside kind 90)"},
+    {&mboss1::kKind90, 1, LargeCraftCell, 0},
+    {&mboss1::kKind93, 1, LargeCraftCell, 1},
+    {&mboss1::kKinds150_151, 1, OpeningCell, 2},
+    {&mboss1::kKind170, 1, OpeningCell, 0},
+    {&mboss1::kKind94, 1, LargeCraftCell, 2},
+    {&mboss1::kKind92, 1, LargeCraftCell, 3},
+    {&mboss1::kHatch651ClosedOpen, 1, HatchObject, 0},
+    {&mboss1::kKind96, 1, CarrierCell, 0},
+    {&mboss1::kDebris653, 1, DebrisObject, 0},
+    {&mboss1::kKind91, 1, LargeCraftCell, 4},
+    {&mboss1::kKinds97_98, 2, OpeningCell, 0},
+    {&mboss1::kBar652, 1, BarCell, 0},
+    {&mboss1::kKind95, 1, OpeningCell, 1},
+    {&mboss1::kKind99, 1, OpeningCell, 0},
+    {&mboss1::kKind102, 1, LargeCraftCell, 5},
+    {&mboss1::kKind101, 1, LargeCraftCell, 6},
+    {&mboss1::kKind100, 1, LargeCraftCell, 7},
+    {&mboss1::kDefaultKind, 0, LargeCraftCell, 0},
 };
 
 constexpr SheetDef kSheets[] = {
-    {"a-enemy1", 512, nullptr, kEnemy},
-    {"a-enemyshot8x16", 64, nullptr, kShot8x16},
-    {"a-enemyshot16x16", 128, nullptr, kShot16x16},
-    {"a-Mboss1", 512, nullptr, kMboss},
+    {&enemy1::kSheet, nullptr, kEnemy},
+    {&enemyshot8x16::kSheet, nullptr, kShot8x16},
+    {&enemyshot16x16::kSheet, nullptr, kShot16x16},
+    {&mboss1::kSheet, nullptr, kMboss},
 };
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "images.h"
+#include "core/data/sheets/explosion.h"
 
 namespace img {
 namespace {
+
+using namespace sheets;
 
 double Smooth(double e0, double e1, double x) {
   const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
@@ -113,17 +116,17 @@ void BlastCell(const Cell& c) {
 }
 
 constexpr Run kExplosion[] = {
-    {0, 0, 64, 64, 8, 64, 0, 0, BlastCell, 0, "smoke of kinds 0/1, variant 0"},
-    {0, 64, 64, 64, 8, 64, 0, 0, BlastCell, 1, "smoke of kinds 0/1, variant 1"},
-    {0, 128, 64, 64, 8, 64, 0, 0, BlastCell, 2, "looping smoke of kind 10, variant 2"},
-    {0, 192, 64, 64, 8, 64, 0, 0, BlastCell, 3, "looping smoke of kind 10, variant 3"},
-    {0, 320, 64, 64, 8, 64, 0, 0, BlastCell, 5, "flash"},
-    {0, 384, 64, 64, 8, 64, 0, 0, BlastCell, 6, "fireball variant 0"},
-    {0, 448, 64, 64, 8, 64, 0, 0, BlastCell, 7, "fireball variant 1"},
+    {&explosion1::kSmoke0, 0, BlastCell, 0},
+    {&explosion1::kSmoke1, 0, BlastCell, 1},
+    {&explosion1::kSmokeLoop2, 0, BlastCell, 2},
+    {&explosion1::kSmokeLoop3, 0, BlastCell, 3},
+    {&explosion1::kFlash, 0, BlastCell, 5},
+    {&explosion1::kFireball0, 0, BlastCell, 6},
+    {&explosion1::kFireball1, 0, BlastCell, 7},
 };
 
 constexpr SheetDef kSheets[] = {
-    {"a-explosion1", 512, nullptr, kExplosion},
+    {&explosion1::kSheet, nullptr, kExplosion},
 };
 
 }  // namespace

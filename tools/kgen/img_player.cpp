@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "images.h"
+#include "core/data/sheets/player.h"
 
 namespace img {
 namespace {
+
+using namespace sheets;
 
 constexpr Rgb kWhite{1, 1, 1};
 
@@ -15,6 +18,22 @@ void ShipCell(const Cell& c) {
   const double bank = (c.index - 3) / 3.0;
   const CraftLook& look = c.style == 0 ? kLookPlayerEasy : kLookPlayer;
   DrawCraft(c.cr, Design::kFighter, c.art.Cx(), c.art.Cy() + 0.5, c.art.w / 2 - 0.5, bank, 0.0, look);
+  if (bank == 0.0) return;
+  // Rolling, the low wing falls into shadow and the high one catches the
+  // light, so that a bank to the left and one to the right read apart.
+  cairo_t* cr = c.cr;
+  const double half = c.art.w / 2;
+  const double low = bank > 0 ? c.art.Cx() : c.art.x;
+  const double high = bank > 0 ? c.art.x : c.art.Cx();
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  cairo_rectangle(cr, low, c.art.y, half, c.art.h);
+  cairo_set_source_rgba(cr, 0.05, 0.05, 0.12, 0.5 * std::fabs(bank));
+  cairo_fill(cr);
+  cairo_rectangle(cr, high, c.art.y, half, c.art.h);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.3 * std::fabs(bank));
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 // The rival's crashing body: a scorched, broken fighter.
@@ -219,29 +238,29 @@ void WhiteBlock(const Cell& c) { SolidBox(c.cr, c.box, kWhite); }
 // ---------------------------------------------------------------- a-player1
 
 constexpr Run kPlayer[] = {
-    {0, 0, 32, 32, 7, 32, 0, 1, ShipCell, 0, "easy ship, bank cells"},
-    {0, 32, 32, 32, 5, 32, 0, 0, ExhaustCell, 0, "exhaust flames"},
-    {160, 32, 32, 40, 1, 0, 0, 1, ShieldRing, 0, "shield ring"},
-    {192, 32, 16, 16, 1, 0, 0, 1, PuffCell, 0, "exhaust puff 50"},
-    {0, 64, 32, 32, 3, 32, 0, 1, ItemCell, 0, "items weapon/spare/shield"},
-    {96, 64, 32, 32, 3, 32, 0, 1, ShipWreck, 0, "rival wreck cells"},
-    {192, 64, 32, 32, 1, 0, 0, 1, PuffCell, 1, "smoke puff 51"},
-    {0, 96, 24, 24, 1, 0, 0, 1, PodStill, 0, "option pod still"},
-    {48, 96, 24, 24, 1, 0, 0, 1, RingFx, 0, "option lost 54"},
-    {72, 96, 24, 24, 1, 0, 0, 1, RingFx, 1, "option back 55"},
-    {96, 96, 16, 32, 3, 16, 0, 1, BoosterCell, 0, "stage-4 boosters"},
-    {192, 97, 16, 30, 1, 0, 0, 1, PuffCell, 2, "trail 52/53"},
-    {208, 104, 16, 16, 3, 16, 0, 1, PuffCell, 3, "large craft exhaust field"},
-    {0, 128, 32, 32, 7, 32, 0, 1, ShipCell, 1, "normal ship, bank cells"},
-    {0, 160, 32, 32, 3, 32, 0, 1, BonusPod, 0, "bonus pods by direction"},
-    {96, 160, 32, 32, 1, 0, 0, 1, BackgroundCraft, 0, "background craft (cell 83)"},
-    {128, 160, 32, 32, 1, 0, 0, 1, EscapeShip, 0, "escape ship, variant 99"},
-    {160, 160, 32, 32, 1, 0, 0, 1, FloaterCell, 0, "floater 667 / flyby 670"},
-    {0, 192, 160, 64, 3, 160, 0, 1, LargeCraft, 0, "large craft 304-306"},
-    {0, 288, 24, 24, 4, 24, 0, 1, PodCell, 0, "option pods level 0"},
-    {0, 312, 24, 24, 4, 24, 0, 1, PodCell, 1, "option pods level 1"},
-    {0, 336, 24, 24, 4, 24, 0, 1, PodCell, 2, "option pods level 2"},
-    {3, 499, 8, 4, 1, 0, 0, 0, WhiteBlock, 0, "white texels (4,500) and (8,500)"},
+    {&player1::kEasyShipBankCells, 1, ShipCell, 0},
+    {&player1::kExhaustFlames, 0, ExhaustCell, 0},
+    {&player1::kShieldRing, 1, ShieldRing, 0},
+    {&player1::kExhaustPuff50, 1, PuffCell, 0},
+    {&player1::kItemsWeaponSpareShield, 1, ItemCell, 0},
+    {&player1::kRivalWreckCells, 1, ShipWreck, 0},
+    {&player1::kSmokePuff51, 1, PuffCell, 1},
+    {&player1::kOptionPodStill, 1, PodStill, 0},
+    {&player1::kOptionLost54, 1, RingFx, 0},
+    {&player1::kOptionBack55, 1, RingFx, 1},
+    {&player1::kStage4Boosters, 1, BoosterCell, 0},
+    {&player1::kTrail52_53, 1, PuffCell, 2},
+    {&player1::kLargeCraftExhaustField, 1, PuffCell, 3},
+    {&player1::kNormalShipBankCells, 1, ShipCell, 1},
+    {&player1::kBonusPodsByDirection, 1, BonusPod, 0},
+    {&player1::kBackgroundCraft, 1, BackgroundCraft, 0},
+    {&player1::kEscapeShipVariant99, 1, EscapeShip, 0},
+    {&player1::kFloater667Flyby670, 1, FloaterCell, 0},
+    {&player1::kLargeCraft304_306, 1, LargeCraft, 0},
+    {&player1::kOptionPodsLevel0, 1, PodCell, 0},
+    {&player1::kOptionPodsLevel1, 1, PodCell, 1},
+    {&player1::kOptionPodsLevel2, 1, PodCell, 2},
+    {&player1::kWhiteTexels, 0, WhiteBlock, 0},
 };
 
 // ---------------------------------------------------------------- a-myshot1
@@ -274,11 +293,13 @@ void MuzzleFlash(const Cell& c) {
 void HitSpark(const Cell& c) {
   cairo_t* cr = c.cr;
   const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2;
-  Glow(cr, cx, cy, r * 0.7, kWhite, {1, 0.8, 0.5}, 0.9);
+  // Drawn at 5/8 alpha: a hot core and thick rays keep it bright.
+  Glow(cr, cx, cy, r, {1, 0.95, 0.7}, {1, 0.6, 0.2}, 1.0);
   for (int k = 0; k < 8; ++k) {
-    const double a = k * kPi / 4 + 0.2, len = r * (k % 2 ? 0.6 : 0.95);
-    StrokeLine(cr, cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 1.3, kWhite, 0.9);
+    const double a = k * kPi / 4 + 0.2, len = r * (k % 2 ? 0.65 : 0.98);
+    StrokeLine(cr, cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 2.2, {1, 0.92, 0.6}, 1.0);
   }
+  Glow(cr, cx, cy, r * 0.45, kWhite, kWhite, 1.0);
 }
 
 void LaserSegment(const Cell& c) {
@@ -305,17 +326,17 @@ void MissileCell(const Cell& c) {
 }
 
 constexpr Run kMyShot[] = {
-    {0, 0, 8, 32, 1, 0, 0, 1, ShotCell, 0, "normal shot"},
-    {8, 0, 24, 24, 1, 0, 0, 1, MuzzleFlash, 0, "muzzle flash"},
-    {32, 0, 24, 24, 1, 0, 0, 1, HitSpark, 0, "hit spark"},
-    {56, 0, 8, 32, 1, 0, 0, 0, LaserSegment, 0, "laser segment"},
-    {0, 64, 24, 24, 4, 24, 0, 1, MissileCell, 0, "missile frames"},
-    {120, 120, 8, 8, 1, 0, 0, 0, WhiteBlock, 0, "white flash block"},
+    {&myshot1::kNormalShot, 1, ShotCell, 0},
+    {&myshot1::kMuzzleFlash, 1, MuzzleFlash, 0},
+    {&myshot1::kHitSpark, 1, HitSpark, 0},
+    {&myshot1::kLaserSegment, 0, LaserSegment, 0},
+    {&myshot1::kMissileFrames, 1, MissileCell, 0},
+    {&myshot1::kWhiteFlashBlock, 0, WhiteBlock, 0},
 };
 
 constexpr SheetDef kSheets[] = {
-    {"a-player1", 512, nullptr, kPlayer},
-    {"a-myshot1", 128, nullptr, kMyShot},
+    {&player1::kSheet, nullptr, kPlayer},
+    {&myshot1::kSheet, nullptr, kMyShot},
 };
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <mutex>
 
 #include "images.h"
+#include "core/data/sheets/tiles.h"
 
 namespace img {
 namespace {
+
+using namespace sheets;
 
 constexpr Rgb kWhite{1, 1, 1};
 
@@ -806,176 +809,183 @@ void TrenchCell(const Cell& c) {
 
 // ---------------------------------------------------------------- sheet tables
 
-constexpr Run Row8(int row, Painter p, int style, const char* label) {
-  return {0, row * 32, 32, 32, 8, 32, 0, 0, p, style, label};
-}
-constexpr Run Tile(int t, int n, Painter p, int style, const char* label) {
-  return {t % 8 * 32, t / 8 * 32, 32, 32, n, 32, 0, 0, p, style, label};
-}
-// A 3 x 3 platform block with its north-west tile at t.
-constexpr Run Block(int t, int style, const char* label) {
-  return {t % 8 * 32, t / 8 * 32, 96, 96, 1, 0, 0, 0, PlatformBlock, style, label};
-}
 
 constexpr Run kBg1[] = {
-    Tile(0, 3, OceanCell, 0, "open sea 0-2"),
-    Tile(3, 5, FoldEdgeCell, 0, "fold edge pieces (columns 3-7)"),
-    Row8(1, OceanCell, 0, "open sea 8-15"),
-    Row8(2, OceanCell, 0, "whitecaps 16-23"),
-    Row8(3, OceanCell, 0, "whitecaps 24-31"),
-    Row8(4, OceanCell, 0, "reefs 32-39"),
-    Row8(5, OceanCell, 0, "reefs 40-47"),
-    Row8(6, OceanCell, 0, "islets 48-55"),
-    Row8(7, OceanCell, 0, "ships 56-63"),
+    {&bg1_1::kOpenSea0_2, 0, OceanCell, 0},
+    {&bg1_1::kFoldEdgePieces, 0, FoldEdgeCell, 0},
+    {&bg1_1::kOpenSea8_15, 0, OceanCell, 0},
+    {&bg1_1::kWhitecaps16_23, 0, OceanCell, 0},
+    {&bg1_1::kWhitecaps24_31, 0, OceanCell, 0},
+    {&bg1_1::kReefs32_39, 0, OceanCell, 0},
+    {&bg1_1::kReefs40_47, 0, OceanCell, 0},
+    {&bg1_1::kIslets48_55, 0, OceanCell, 0},
+    {&bg1_1::kShips56_63, 0, OceanCell, 0},
 };
 
 constexpr Run kBg2_1[] = {
-    Row8(0, CityCell, 0, "city ground 0-7"),
-    Row8(1, CityCell, 0, "city ground 8-15"),
-    Tile(16, 4, SideWallCell, 0, "left side-wall layers 16-19"),
-    Tile(20, 4, SideWallCell, 0, "right side-wall layers 20-23"),
-    Row8(3, CityCell, 0, "city ground 24-31"),
-    Row8(4, CityCell, 0, "city ground 32-39"),
-    Row8(5, CityCell, 0, "city ground 40-47"),
-    Row8(6, CityCell, 0, "city ground 48-55"),
-    Row8(7, CityCell, 0, "city ground 56-63"),
+    {&bg2_1::kCityGround0_7, 0, CityCell, 0},
+    {&bg2_1::kCityGround8_15, 0, CityCell, 0},
+    {&bg2_1::kLeftSideWallLayers16_19, 0, SideWallCell, 0},
+    {&bg2_1::kRightSideWallLayers20_23, 0, SideWallCell, 0},
+    {&bg2_1::kCityGround24_31, 0, CityCell, 0},
+    {&bg2_1::kCityGround32_39, 0, CityCell, 0},
+    {&bg2_1::kCityGround40_47, 0, CityCell, 0},
+    {&bg2_1::kCityGround48_55, 0, CityCell, 0},
+    {&bg2_1::kCityGround56_63, 0, CityCell, 0},
 };
 
 constexpr Run kBg2_2[] = {
-    Row8(0, WallCell, 0, "walls 0-7 (0 none)"), Row8(1, WallCell, 0, "walls 8-15"),
-    Row8(2, WallCell, 0, "walls 16-23"),        Row8(3, WallCell, 0, "walls 24-31"),
-    Row8(4, WallCell, 0, "walls 32-39"),        Row8(5, WallCell, 0, "walls 40-47"),
-    Row8(6, WallCell, 0, "walls 48-55"),        Row8(7, WallCell, 0, "walls 56-63"),
+    {&bg2_2::kWalls0_7, 0, WallCell, 0},
+    {&bg2_2::kWalls8_15, 0, WallCell, 0},
+    {&bg2_2::kWalls16_23, 0, WallCell, 0},
+    {&bg2_2::kWalls24_31, 0, WallCell, 0},
+    {&bg2_2::kWalls32_39, 0, WallCell, 0},
+    {&bg2_2::kWalls40_47, 0, WallCell, 0},
+    {&bg2_2::kWalls48_55, 0, WallCell, 0},
+    {&bg2_2::kWalls56_63, 0, WallCell, 0},
 };
 
 constexpr Run kBg3_1[] = {
-    Row8(0, SeaFrame, 0, "sea surface / overlay frames 0-7"),
-    Block(8, 0, "platform block 8-10, 16-18, 24-26"),
-    Tile(11, 5, LooseCell, 0, "loose pieces 11-15"),
-    Tile(19, 5, LooseCell, 0, "loose pieces 19-23"),
-    Tile(27, 2, LooseCell, 0, "loose pieces 27-28"),
-    {160, 96, 32, 32, 1, 0, 0, 0, StripCell, 0, "column piece (160,96)"},
-    Tile(30, 2, LooseCell, 0, "loose pieces 30-31"),
-    Tile(32, 6, LooseCell, 0, "loose pieces 32-37"),
-    {192, 128, 64, 64, 1, 0, 0, 0, StripCell, 0, "strips (192,128)-(256,192), near/far"},
-    Tile(40, 6, LooseCell, 0, "loose pieces 40-45"),
-    {0, 192, 64, 64, 1, 0, 0, 1, MineCell, 0, "EnemyM 157/158"},
-    Tile(50, 6, LooseCell, 0, "loose pieces 50-55"),
-    Tile(58, 6, LooseCell, 0, "loose pieces 58-63"),
+    {&bg3_1::kSeaSurfaceOverlayFrames0_7, 0, SeaFrame, 0},
+    {&bg3_1::kPlatformBlock8_10_16_18_24_26, 0, PlatformBlock, 0},
+    {&bg3_1::kLoosePieces11_15, 0, LooseCell, 0},
+    {&bg3_1::kLoosePieces19_23, 0, LooseCell, 0},
+    {&bg3_1::kLoosePieces27_28, 0, LooseCell, 0},
+    {&bg3_1::kColumnPiece, 0, StripCell, 0},
+    {&bg3_1::kLoosePieces30_31, 0, LooseCell, 0},
+    {&bg3_1::kLoosePieces32_37, 0, LooseCell, 0},
+    {&bg3_1::kStripsNearFar, 0, StripCell, 0},
+    {&bg3_1::kLoosePieces40_45, 0, LooseCell, 0},
+    {&bg3_1::kEnemyM157_158, 1, MineCell, 0},
+    {&bg3_1::kLoosePieces50_55, 0, LooseCell, 0},
+    {&bg3_1::kLoosePieces58_63, 0, LooseCell, 0},
 };
 
 constexpr Run kBg4_2[] = {
-    {0, 0, 96, 96, 1, 0, 0, 0, FarGround, 0, "far ground layer"},
-    {160, 0, 96, 96, 2, 0, 96, 0, NearLattice, 0, "near layer frames"},
-    {224, 192, 32, 32, 1, 0, 0, 0, EdgeStrip, 0, "far edge strip"},
-    {192, 192, 32, 32, 1, 0, 0, 0, EdgeStrip, 1, "near edge strip"},
-    {96, 0, 32, 32, 2, 32, 0, 0, WallCell, 1, "walls 3-4"},
-    {96, 32, 32, 32, 2, 32, 0, 0, WallCell, 1, "walls 11-12"},
-    {96, 64, 32, 32, 2, 32, 0, 0, WallCell, 1, "walls 19-20"},
-    {0, 96, 32, 32, 5, 32, 0, 0, WallCell, 1, "walls 24-28"},
-    {0, 128, 32, 32, 5, 32, 0, 0, WallCell, 1, "walls 32-36"},
-    {32, 160, 32, 32, 1, 0, 0, 0, PostCell, 0, "wall 41, upright post"},
-    {64, 160, 32, 32, 3, 32, 0, 0, WallCell, 1, "walls 42-44 (40 is empty)"},
-    {0, 192, 32, 32, 1, 0, 0, 0, PostCell, 1, "wall 48, beam"},
-    {32, 192, 32, 32, 1, 0, 0, 0, PostCell, 2, "wall 49, stud"},
-    {64, 192, 32, 32, 4, 32, 0, 0, WallCell, 1, "walls 50-53"},
-    {0, 224, 32, 32, 5, 32, 0, 0, WallCell, 1, "walls 56-60 (61 hatch, 62 enemy)"},
+    {&bg4_2::kFarGroundLayer, 0, FarGround, 0},
+    {&bg4_2::kNearLayerFrames, 0, NearLattice, 0},
+    {&bg4_2::kFarEdgeStrip, 0, EdgeStrip, 0},
+    {&bg4_2::kNearEdgeStrip, 0, EdgeStrip, 1},
+    {&bg4_2::kWalls3_4, 0, WallCell, 1},
+    {&bg4_2::kWalls11_12, 0, WallCell, 1},
+    {&bg4_2::kWalls19_20, 0, WallCell, 1},
+    {&bg4_2::kWalls24_28, 0, WallCell, 1},
+    {&bg4_2::kWalls32_36, 0, WallCell, 1},
+    {&bg4_2::kWall41UprightPost, 0, PostCell, 0},
+    {&bg4_2::kWalls42_44, 0, WallCell, 1},
+    {&bg4_2::kWall48Beam, 0, PostCell, 1},
+    {&bg4_2::kWall49Stud, 0, PostCell, 2},
+    {&bg4_2::kWalls50_53, 0, WallCell, 1},
+    {&bg4_2::kWalls56_60, 0, WallCell, 1},
 };
 
 constexpr Run kMother1_2[] = {
-    {0, 0, 128, 256, 1, 0, 0, 1, Battleship, 0, "background battleship 220-224"},
-    Tile(4, 4, HullPanel, 0, "hull panel row 0 (tiles 4-7)"),
-    Tile(12, 4, HullPanel, 0, "hull panel row 1 (tiles 12-15)"),
-    Tile(20, 4, HullPanel, 0, "hull panel row 2 (tiles 20-23)"),
-    Tile(28, 4, HullPanel, 0, "hull panel row 3 (tiles 28-31)"),
-    Tile(36, 4, HullPanel, 0, "hull panel row 4 (tiles 36-39)"),
-    Tile(44, 4, HullPanel, 0, "hull panel row 5 (tiles 44-47)"),
-    Tile(52, 4, WallCell, 3, "stage-5 tiles 52-55"),
-    Tile(60, 4, WallCell, 3, "stage-5 tiles 60-61 (62 enemy, 63 empty)"),
+    {&mother1_2::kBackgroundBattleship220_224, 1, Battleship, 0},
+    {&mother1_2::kHullPanelRow0, 0, HullPanel, 0},
+    {&mother1_2::kHullPanelRow1, 0, HullPanel, 0},
+    {&mother1_2::kHullPanelRow2, 0, HullPanel, 0},
+    {&mother1_2::kHullPanelRow3, 0, HullPanel, 0},
+    {&mother1_2::kHullPanelRow4, 0, HullPanel, 0},
+    {&mother1_2::kHullPanelRow5, 0, HullPanel, 0},
+    {&mother1_2::kStage5Tiles52_55, 0, WallCell, 3},
+    {&mother1_2::kStage5Tiles60_61, 0, WallCell, 3},
 };
 
 constexpr Run kBgBonus[] = {
-    Row8(0, BonusCell, 0, "bonus ground 0-7"),   Row8(1, BonusCell, 0, "bonus ground 8-15"),
-    Row8(2, BonusCell, 0, "bonus ground 16-23"), Row8(3, BonusCell, 0, "bonus ground 24-31"),
-    Row8(4, BonusCell, 0, "bonus ground 32-39"), Row8(5, BonusCell, 0, "bonus ground 40-47"),
-    Row8(6, BonusCell, 0, "bonus ground 48-55"), Row8(7, BonusCell, 0, "bonus ground 56-63"),
+    {&bg_bonus::kBonusGround0_7, 0, BonusCell, 0},
+    {&bg_bonus::kBonusGround8_15, 0, BonusCell, 0},
+    {&bg_bonus::kBonusGround16_23, 0, BonusCell, 0},
+    {&bg_bonus::kBonusGround24_31, 0, BonusCell, 0},
+    {&bg_bonus::kBonusGround32_39, 0, BonusCell, 0},
+    {&bg_bonus::kBonusGround40_47, 0, BonusCell, 0},
+    {&bg_bonus::kBonusGround48_55, 0, BonusCell, 0},
+    {&bg_bonus::kBonusGround56_63, 0, BonusCell, 0},
 };
 
 constexpr Run kMother2[] = {
-    {0, 0, 96, 256, 1, 0, 0, 1, MotherSide, 0, "side pieces"},
-    {96, 0, 32, 32, 5, 32, 0, 0, HullCell, 0, "hull tiles 3-7 (3 is the transparent blank)"},
-    {96, 32, 32, 32, 5, 32, 0, 0, HullCell, 0, "hull tiles 11-15"},
-    {96, 64, 32, 32, 5, 32, 0, 0, HullCell, 0, "hull tiles 19-23"},
-    {96, 96, 32, 32, 5, 32, 0, 0, HullCell, 0, "hull tiles 27-31"},
-    {96, 128, 32, 32, 5, 32, 0, 0, HullCell, 0, "hull tiles 35-39"},
-    {96, 160, 32, 32, 5, 32, 0, 0, HullCell, 0, "hull tiles 43-47"},
-    {96, 192, 32, 32, 5, 32, 0, 0, HullCell, 0, "hull tiles 51-55"},
-    {96, 224, 32, 32, 5, 32, 0, 0, HullCell, 0, "hull tiles 59-63"},
+    {&mother2::kSidePieces, 1, MotherSide, 0},
+    {&mother2::kHullTiles3_7, 0, HullCell, 0},
+    {&mother2::kHullTiles11_15, 0, HullCell, 0},
+    {&mother2::kHullTiles19_23, 0, HullCell, 0},
+    {&mother2::kHullTiles27_31, 0, HullCell, 0},
+    {&mother2::kHullTiles35_39, 0, HullCell, 0},
+    {&mother2::kHullTiles43_47, 0, HullCell, 0},
+    {&mother2::kHullTiles51_55, 0, HullCell, 0},
+    {&mother2::kHullTiles59_63, 0, HullCell, 0},
 };
 
-constexpr Run Mother(int row, int style) {
-  return {0, row * 32, 32, 32, 8, 32, 0, 0, CarrierCell, style, "carrier cells"};
-}
 constexpr Run kMother1[] = {
-    Mother(0, 0), Mother(1, 0), Mother(2, 0), Mother(3, 0), Mother(4, 0), Mother(5, 0),
-    Mother(6, 0), Mother(7, 0),
-    {224, 0, 32, 32, 1, 0, 0, 1, LampCell, 0, "lamp (tinted)"},
+    {&mother1::kCarrierRow0, 0, CarrierCell, 0},
+    {&mother1::kCarrierRow1, 0, CarrierCell, 0},
+    {&mother1::kCarrierRow2, 0, CarrierCell, 0},
+    {&mother1::kCarrierRow3, 0, CarrierCell, 0},
+    {&mother1::kCarrierRow4, 0, CarrierCell, 0},
+    {&mother1::kCarrierRow5, 0, CarrierCell, 0},
+    {&mother1::kCarrierRow6, 0, CarrierCell, 0},
+    {&mother1::kCarrierRow7, 0, CarrierCell, 0},
+    {&mother1::kLamp, 1, LampCell, 0},
 };
 constexpr Run kMother1_3[] = {
-    Mother(0, 1), Mother(1, 1), Mother(2, 1), Mother(3, 1), Mother(4, 1), Mother(5, 1),
-    Mother(6, 1), Mother(7, 1),
-    {224, 0, 32, 32, 1, 0, 0, 1, LampCell, 0, "lamp (tinted)"},
+    {&mother1_3::kCarrierRow0, 0, CarrierCell, 1},
+    {&mother1_3::kCarrierRow1, 0, CarrierCell, 1},
+    {&mother1_3::kCarrierRow2, 0, CarrierCell, 1},
+    {&mother1_3::kCarrierRow3, 0, CarrierCell, 1},
+    {&mother1_3::kCarrierRow4, 0, CarrierCell, 1},
+    {&mother1_3::kCarrierRow5, 0, CarrierCell, 1},
+    {&mother1_3::kCarrierRow6, 0, CarrierCell, 1},
+    {&mother1_3::kCarrierRow7, 0, CarrierCell, 1},
+    {&mother1_3::kLamp, 1, LampCell, 0},
 };
 
 constexpr Run kBg6_1[] = {
-    Row8(0, WallCell, 2, "walls 0-7 (2 empty; 0, 1, 7 enemies)"),
-    Row8(1, WallCell, 2, "walls 8-15 (8-10, 15 enemies)"),
-    Row8(2, WallCell, 2, "walls 16-23"),
-    Row8(3, WallCell, 2, "walls 24-31"),
-    Row8(4, WallCell, 2, "walls 32-39"),
-    Row8(5, WallCell, 2, "walls 40-47"),
-    Row8(6, WallCell, 2, "walls 48-55"),
-    Row8(7, WallCell, 2, "walls 56-63"),
-    {112, 80, 96, 96, 1, 0, 0, 0, GeneratorCell, 0, "tile 40 picture (over 19-22 .. 43-46)"},
+    {&bg6_1::kWalls0_7, 0, WallCell, 2},
+    {&bg6_1::kWalls8_15, 0, WallCell, 2},
+    {&bg6_1::kWalls16_23, 0, WallCell, 2},
+    {&bg6_1::kWalls24_31, 0, WallCell, 2},
+    {&bg6_1::kWalls32_39, 0, WallCell, 2},
+    {&bg6_1::kWalls40_47, 0, WallCell, 2},
+    {&bg6_1::kWalls48_55, 0, WallCell, 2},
+    {&bg6_1::kWalls56_63, 0, WallCell, 2},
+    {&bg6_1::kTile40Picture, 0, GeneratorCell, 0},
 };
 
 constexpr Run kBg6_2[] = {
-    {0, 0, 160, 160, 1, 0, 0, 1, RubbleCell, 0, "tile 32 (turned by quarter turns)"},
-    {160, 0, 96, 96, 2, 0, 96, 1, RubbleCell, 0, "tile 33, two pictures"},
+    {&bg6_2::kTile32, 1, RubbleCell, 0},
+    {&bg6_2::kTile33TwoPictures, 1, RubbleCell, 0},
 };
 
 constexpr Run kBg6_3[] = {
-    {0, 0, 64, 64, 4, 64, 0, 0, TrenchCell, 0, "layer 0 channel, 4 frames"},
-    {0, 65, 64, 62, 4, 64, 0, 0, TrenchCell, 2, "layer 2 far walls, 4 frames"},
-    {0, 160, 64, 64, 2, 64, 0, 0, TrenchCell, 11, "layers 1 and 3 walls, left/right"},
-    {128, 160, 64, 64, 2, 64, 0, 0, TrenchCell, 14, "layer 4 walls, left/right"},
+    {&bg6_3::kLayer0Channel4Frames, 0, TrenchCell, 0},
+    {&bg6_3::kLayer2FarWalls4Frames, 0, TrenchCell, 2},
+    {&bg6_3::kLayers1And3WallsLeftRight, 0, TrenchCell, 11},
+    {&bg6_3::kLayer4WallsLeftRight, 0, TrenchCell, 14},
 };
 
 constexpr Run kBg6_4[] = {
-    Block(8, 1, "lower platform block 8-10, 16-18, 24-26"),
-    Block(11, 1, "lower platform block 11-13, 19-21, 27-29"),
-    Block(32, 1, "lower platform block 32-34, 40-42, 48-50"),
-    Tile(1, 7, LooseCell, 0, "loose pieces 1-7 (0 is empty)"),
-    Tile(14, 2, LooseCell, 0, "loose pieces 14-15"),
-    Tile(35, 5, LooseCell, 0, "loose pieces 35-39"),
-    Tile(56, 8, LooseCell, 0, "loose pieces 56-63"),
+    {&bg6_4::kLowerPlatformBlock8_10_16_18_24_26, 0, PlatformBlock, 1},
+    {&bg6_4::kLowerPlatformBlock11_13_19_21_27_29, 0, PlatformBlock, 1},
+    {&bg6_4::kLowerPlatformBlock32_34_40_42_48_50, 0, PlatformBlock, 1},
+    {&bg6_4::kLoosePieces1_7, 0, LooseCell, 0},
+    {&bg6_4::kLoosePieces14_15, 0, LooseCell, 0},
+    {&bg6_4::kLoosePieces35_39, 0, LooseCell, 0},
+    {&bg6_4::kLoosePieces56_63, 0, LooseCell, 0},
 };
 
 constexpr SheetDef kSheets[] = {
-    {"a-bg1-1", 256, nullptr, kBg1},
-    {"a-mother1", 256, nullptr, kMother1},
-    {"a-mother1-3", 256, nullptr, kMother1_3},
-    {"a-bg2-1", 256, nullptr, kBg2_1},
-    {"a-bg2-2", 256, nullptr, kBg2_2},
-    {"a-bg3-1", 256, nullptr, kBg3_1},
-    {"a-bg4-2", 256, nullptr, kBg4_2},
-    {"a-mother1-2", 256, nullptr, kMother1_2},
-    {"a-bg-bonus", 256, nullptr, kBgBonus},
-    {"a-mother2", 256, nullptr, kMother2},
-    {"a-bg6-1", 256, nullptr, kBg6_1},
-    {"a-bg6-2", 256, nullptr, kBg6_2},
-    {"a-bg6-3", 256, nullptr, kBg6_3},
-    {"a-bg6-4", 256, nullptr, kBg6_4},
+    {&bg1_1::kSheet, nullptr, kBg1},
+    {&mother1::kSheet, nullptr, kMother1},
+    {&mother1_3::kSheet, nullptr, kMother1_3},
+    {&bg2_1::kSheet, nullptr, kBg2_1},
+    {&bg2_2::kSheet, nullptr, kBg2_2},
+    {&bg3_1::kSheet, nullptr, kBg3_1},
+    {&bg4_2::kSheet, nullptr, kBg4_2},
+    {&mother1_2::kSheet, nullptr, kMother1_2},
+    {&bg_bonus::kSheet, nullptr, kBgBonus},
+    {&mother2::kSheet, nullptr, kMother2},
+    {&bg6_1::kSheet, nullptr, kBg6_1},
+    {&bg6_2::kSheet, nullptr, kBg6_2},
+    {&bg6_3::kSheet, nullptr, kBg6_3},
+    {&bg6_4::kSheet, nullptr, kBg6_4},
 };
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <cstdio>
 
 #include "images.h"
+#include "core/data/sheets/ui.h"
 
 namespace img {
 namespace {
+
+using namespace sheets;
 
 constexpr Rgb kWhite{1, 1, 1};
 constexpr Rgb kBlack{0, 0, 0};
@@ -57,13 +60,13 @@ void EscapeLabel(const Cell& c) {
 }
 
 constexpr Run kMoji[] = {
-    {0, 0, 16, 24, 16, 16, 0, 0, GlyphCell, 0, "glyphs 32-47"},
-    {0, 24, 16, 24, 16, 16, 0, 0, GlyphCell, 16, "glyphs 48-63"},
-    {0, 48, 16, 24, 16, 16, 0, 0, GlyphCell, 32, "glyphs 64-79"},
-    {0, 72, 16, 24, 16, 16, 0, 0, GlyphCell, 48, "glyphs 80-95"},
-    {0, 96, 16, 24, 16, 16, 0, 0, GlyphCell, 64, "glyphs 96-111"},
-    {0, 120, 16, 24, 15, 16, 0, 0, GlyphCell, 80, "glyphs 112-126"},
-    {160, 240, 96, 16, 1, 0, 0, 1, EscapeLabel, 0, "escape label 699"},
+    {&moji1::kGlyphs32_47, 0, GlyphCell, 0},
+    {&moji1::kGlyphs48_63, 0, GlyphCell, 16},
+    {&moji1::kGlyphs64_79, 0, GlyphCell, 32},
+    {&moji1::kGlyphs80_95, 0, GlyphCell, 48},
+    {&moji1::kGlyphs96_111, 0, GlyphCell, 64},
+    {&moji1::kGlyphs112_126, 0, GlyphCell, 80},
+    {&moji1::kEscapeLabel699, 1, EscapeLabel, 0},
 };
 
 // ---------------------------------------------------------------- title logo
@@ -220,16 +223,16 @@ void SoftGlow(const Cell& c) {
 }
 
 constexpr Run kTitle1[] = {
-    {0, 0, 256, 64, 1, 0, 0, 1, LogoCell, 0, "logo"},
-    {0, 64, 32, 32, 1, 0, 0, 0, CautionTip, 0, "caution tip, left"},
-    {32, 64, 96, 32, 1, 0, 0, 0, CautionBanner, 0, "caution banner"},
-    {128, 64, 32, 32, 1, 0, 0, 0, CautionTip, 1, "caution tip, right"},
-    {33, 96, 95, 32, 1, 0, 0, 0, CautionTip, 2, "caution, lower part of the bottom sign"},
-    {0, 96, 32, 32, 1, 0, 0, 0, BlackCell, 0, "opaque black cell"},
-    {0, 160, 32, 96, 6, 32, 0, 1, JetFlame, 0, "boss flames"},
-    {192, 160, 64, 64, 1, 0, 0, 1, SoftGlow, 0, "green glow (tinted)"},
-    {224, 240, 16, 16, 1, 0, 0, 1, SoftGlow, 1, "title beam"},
-    {240, 240, 16, 16, 1, 0, 0, 1, SoftGlow, 1, "title streak"},
+    {&title1::kLogo, 1, LogoCell, 0},
+    {&title1::kCautionTipLeft, 0, CautionTip, 0},
+    {&title1::kCautionBanner, 0, CautionBanner, 0},
+    {&title1::kCautionTipRight, 0, CautionTip, 1},
+    {&title1::kCautionLowerPartOfTheBottomSign, 0, CautionTip, 2},
+    {&title1::kOpaqueBlackCell, 0, BlackCell, 0},
+    {&title1::kBossFlames, 1, JetFlame, 0},
+    {&title1::kGreenGlow, 1, SoftGlow, 0},
+    {&title1::kTitleBeam, 1, SoftGlow, 1},
+    {&title1::kTitleStreak, 1, SoftGlow, 1},
 };
 
 // ---------------------------------------------------------------- a-lifebar1
@@ -277,13 +280,13 @@ void LargeBullet(const Cell& c) {
 void AlarmCell(const Cell& c) { SolidBox(c.cr, c.box, {1, 0.12, 0.08}); }
 
 constexpr Run kLifebar[] = {
-    {0, 0, 256, 16, 1, 0, 0, 0, WhiteCell, 0, "gauge bar (pure white)"},
-    {0, 16, 256, 32, 1, 0, 0, 0, GaugeFrame, 0, "ship gauge frame"},
-    {0, 48, 256, 32, 1, 0, 0, 0, GaugeFrame, 1, "boss gauge frame"},
-    {0, 128, 128, 128, 1, 0, 0, 1, SoftGlow, 0, "wreck glow 663/668"},
-    {224, 128, 32, 64, 1, 0, 0, 1, LargeBullet, 0, "large bullet, shot 15"},
-    {128, 192, 64, 64, 1, 0, 0, 1, SoftGlow, 0, "entering glow"},
-    {224, 224, 32, 32, 1, 0, 0, 0, AlarmCell, 0, "alarm flash 664"},
+    {&lifebar1::kGaugeBar, 0, WhiteCell, 0},
+    {&lifebar1::kShipGaugeFrame, 0, GaugeFrame, 0},
+    {&lifebar1::kBossGaugeFrame, 0, GaugeFrame, 1},
+    {&lifebar1::kWreckGlow663_668, 1, SoftGlow, 0},
+    {&lifebar1::kLargeBulletShot15, 1, LargeBullet, 0},
+    {&lifebar1::kEnteringGlow, 1, SoftGlow, 0},
+    {&lifebar1::kAlarmFlash664, 0, AlarmCell, 0},
 };
 
 // ---------------------------------------------------------------- a-sousa
@@ -470,22 +473,22 @@ void TumblerCell(const Cell& c) {
 }
 
 constexpr Run kCount[] = {
-    {0, 0, 32, 40, 10, 32, 0, 0, TimerDigit, 0, "timer digits 0-9"},
-    {320, 0, 32, 40, 1, 0, 0, 0, TimerDigit, 1, "separator"},
-    {352, 0, 32, 40, 1, 0, 0, 1, StopwatchCell, 0, "last mark"},
-    {0, 64, 360, 96, 1, 0, 0, 1, TimerPanel, 0, "timer panel"},
-    {0, 160, 512, 256, 1, 0, 0, 0, BandsCell, 0, "drifting bands"},
-    {0, 448, 32, 32, 14, 32, 0, 1, TumblerCell, 0, "tumbler frames, plate"},
-    {0, 480, 32, 32, 14, 32, 0, 1, TumblerCell, 1, "tumbler frames, cube"},
+    {&count_4::kTimerDigits0_9, 0, TimerDigit, 0},
+    {&count_4::kSeparator, 0, TimerDigit, 1},
+    {&count_4::kLastMark, 1, StopwatchCell, 0},
+    {&count_4::kTimerPanel, 1, TimerPanel, 0},
+    {&count_4::kDriftingBands, 0, BandsCell, 0},
+    {&count_4::kTumblerFramesPlate, 1, TumblerCell, 0},
+    {&count_4::kTumblerFramesCube, 1, TumblerCell, 1},
 };
 
 constexpr SheetDef kSheets[] = {
-    {"a-moji1", 256, nullptr, kMoji},
-    {"a-title1", 256, nullptr, kTitle1},
-    {"a-lifebar1", 256, nullptr, kLifebar},
-    {"a-sousa", 512, ControlsScreen, {}},
-    {"a-title_c2", 512, TitleArt, {}},
-    {"a-count-4", 512, nullptr, kCount},
+    {&moji1::kSheet, nullptr, kMoji},
+    {&title1::kSheet, nullptr, kTitle1},
+    {&lifebar1::kSheet, nullptr, kLifebar},
+    {&sousa::kSheet, ControlsScreen, {}},
+    {&title_c2::kSheet, TitleArt, {}},
+    {&count_4::kSheet, nullptr, kCount},
 };
 
 }  // namespace

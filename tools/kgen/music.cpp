@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "inventory.h"
+#include "core/data/inventory.h"
 #include "kgen/gen.h"
 #include "kgen/rng.h"
 

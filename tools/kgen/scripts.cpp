@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inventory.h"
+#include "core/data/inventory.h"
 #include "kgen/gen.h"
 #include "kgen/rng.h"
 

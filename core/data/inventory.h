@@ -1,80 +1,17 @@
 // The inventory of the game's data tree: every file the game loads from
-// DATA/, with the sizes and limits its loaders rely on. The generator (kgen)
-// writes from these tables and the checker (kcheck) checks against them, so
-// the two cannot drift apart.
+// DATA/, with the sizes and limits its loaders rely on. The game reads its
+// layouts from here, the generator (tools/kgen) writes from these tables and
+// the checker (tools/kcheck) checks against them, so the three cannot drift
+// apart. Pure constexpr data: no game or system headers.
 #pragma once
 #include <cstddef>
+
+#include "core/data/sheets/all.h"
 
 namespace inv {
 
 // ---- Images: DATA/KDAT/<name>.kdat, scrambled PNG, square ---------------
-
-struct Image {
-  const char* name;  // without folder and extension
-  int side;          // pixels a side
-};
-
-inline constexpr Image kImages[] = {
-    // The sheets loaded at start-up.
-    {"a-player1", 512},
-    {"a-myshot1", 128},
-    {"a-enemy1", 512},
-    {"a-enemyshot8x16", 64},
-    {"a-explosion1", 512},
-    {"a-enemyshot16x16", 128},
-    {"a-Mboss1", 512},
-    {"a-moji1", 256},
-    {"a-kumo1", 512},
-    {"a-title1", 256},
-    {"a-lifebar1", 256},
-    // The scene sheets.
-    {"a-sousa", 512},
-    {"a-title_c2", 512},
-    {"a-titel_BG", 512},
-    {"a-bg1-1", 256},
-    {"a-kumo1-s", 512},
-    {"a-mother1", 256},
-    {"a-mother1-3", 256},
-    {"a-boss1", 256},
-    {"a-bg2-1", 256},
-    {"a-bil1", 256},
-    {"a-bg2-2", 256},
-    {"a-boss2", 512},
-    {"a-bg3-1", 256},
-    {"a-fune", 512},
-    {"a-boss3", 512},
-    {"a-bg4-1", 512},
-    {"a-bg4-3", 256},
-    {"a-bg4-2", 256},
-    {"a-boss4", 512},
-    {"a-mother1-2", 256},
-    {"a-bg-bonus", 256},
-    {"a-count-4", 512},
-    {"a-bg5-1", 512},
-    {"a-mother2", 256},
-    {"a-bg5-2", 512},
-    {"a-staff1", 512},
-    {"a-boss5", 512},
-    {"a-senkan1", 512},
-    {"a-bg5-3", 512},
-    {"a-bg6-1", 256},
-    {"a-bg6-2", 256},
-    {"a-bg6-3", 256},
-    {"a-boss6", 512},
-    {"a-bg6-4", 256},
-    {"a-bg7-1", 256},
-    {"a-bg7-2", 256},
-    {"a-cut-1", 512},
-    {"a-boss7", 512},
-    {"a-ami", 256},
-    {"a-ending1-3", 512},
-    {"a-ending1-1", 512},
-    {"a-ending1-2", 512},
-    {"a-staff2", 512},
-    {"a-staff3", 512},
-    {"a-staff4", 64},
-};
-static_assert(sizeof(kImages) / sizeof(kImages[0]) == 56);
+// The sheets, their sizes, slots and regions: core/data/sheets/.
 
 // ---- Maps: DATA/map/<name>.kmap, scrambled text ---------------------------
 
@@ -141,7 +78,9 @@ inline constexpr int kMaxDigits = 9;
 //    walls 3-6, 11, 14, 26, 51, 54; turrets 0, 1, 9, 8, 63, 55, 15, 7.
 //  stage6-2 (a-bg6-4): 3x3 blocks 8, 11, 32 and loose pieces; 0 empty.
 //  stage-b (a-bg-bonus): 0-63.
-inline constexpr int kMotherClearTile = 3;
+inline constexpr int kMotherClearTile =
+    sheets::mother2::kClearTile.y / sheets::kTile * sheets::kTilesPerRow + sheets::mother2::kClearTile.x / sheets::kTile;
+static_assert(kMotherClearTile == 3);
 
 // ---- Enemy scripts: DATA/script/<name>.kscr, scrambled text --------------
 
@@ -177,14 +116,15 @@ static_assert(sizeof(kScripts) / sizeof(kScripts[0]) == 9);
 
 struct KindRange {
   int first, last;
-  int stage;  // 0: every script; else only that script number
+  int exceptScript;  // 0: every script; else not in that script number
 };
 
-// Kinds the scripts leave out: self-destroying boss escorts, boss parts and
-// boss weapons everywhere; the large ground kinds in the unscrolled stage 7.
-inline constexpr KindRange kForbiddenKinds[] = {
-    {74, 75, 0}, {201, 207, 0}, {654, 655, 0}, {801, 803, 0},
-    {80, 89, 7}, {600, 600, 7},
+// The kinds a script may name: the kinds the spawner can make. A kind joins
+// this list when its class is built; the large ground kinds (80-89, 600)
+// join it with exceptScript 7: they do not belong in the unscrolled stage 7.
+inline constexpr KindRange kSpawnableKinds[] = {
+    {0, 7, 0},
+    {300, 303, 0},
 };
 
 // Background craft: not counted, harmless in the endings.

@@ -1,0 +1,89 @@
+// The enemy spawner: one task per scene that reads the scene's enemy script
+// (DATA/script/*.kscr) and, every frame, creates the enemies whose scripted
+// frame equals g_stageFrame; on the director's boss request it brings the
+// stage boss.
+//
+// Every enemy the spawner, the warning signs and the boss request create
+// goes through the factory functions below, one place that knows which
+// class makes which kind.
+#pragma once
+#include <cstdint>
+
+#include "core/tasks/task.h"
+
+// One script record: the frame, the kind, the entry point.
+struct ScriptRecord {
+  int32_t frame = 0;
+  int32_t kind = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+inline constexpr int32_t kScriptValues = 12000;  // parsed values, the closing 0 included
+inline constexpr int32_t kScriptMaxBytes = 12000;
+inline constexpr float kControlEnemyPriority = 0.9f;
+
+// The class a script kind is made as.
+enum SpawnClass : int32_t {
+  SPAWN_ENEMY = 0,
+  SPAWN_ENEMY_M = 1,
+  SPAWN_CAUTION = 2,
+};
+
+// One row of the spawn table's result for a kind.
+struct SpawnRoute {
+  SpawnClass cls = SPAWN_ENEMY;
+  float priority = 0.65f;
+  bool counted = true;  // Score::Count(STAT_APPEARED)
+};
+// The spawn table: the route of a kind on a stage.
+SpawnRoute RouteOf(int32_t kind, int32_t stageNo);
+
+// The factory. Each maker returns the new task, or null (arena full, or a
+// class not in the game yet). The makers are plain function pointers so
+// that a test can stand in for a class.
+struct EnemyFactory {
+  // Enemy::Enemy(kind, x, y, angle)
+  TaskEx* (*enemy)(float priority, int32_t kind, float x, float y, float angle) = nullptr;
+  // EnemyM::EnemyM(kind, x, y, link)
+  TaskEx* (*enemyM)(float priority, int32_t kind, float x, float y, int32_t link) = nullptr;
+  // A boss body or boss part by kind (EnemyM kinds 1000-10007, EnemyBOSS
+  // 10009); null for a boss that is not built.
+  TaskEx* (*boss)(float priority, int32_t kind, float x, float y, int32_t link) = nullptr;
+  // Whether the boss of this kind can be made at all.
+  bool (*bossBuilt)(int32_t kind) = nullptr;
+};
+// The game's own makers.
+EnemyFactory DefaultEnemyFactory();
+// The makers in use (the game's own unless a test replaced them).
+extern EnemyFactory g_enemyFactory;
+
+TaskEx* SpawnEnemy(float priority, int32_t kind, float x, float y, float angle);
+TaskEx* SpawnEnemyM(float priority, int32_t kind, float x, float y, int32_t link);
+TaskEx* SpawnBoss(float priority, int32_t kind, float x, float y, int32_t link);
+
+class ControlEnemy : public TaskEx {
+ public:
+  // Loads the script of scriptNo (1-8 and 103; other numbers: empty) and
+  // stores scriptNo into g_stageNo.
+  explicit ControlEnemy(int32_t scriptNo) noexcept;
+
+  void Update() override;
+  void Draw(SpriteBatch* sprite) override;
+
+  // 1 on success, 0 after a failure box.
+  int32_t LoadScript(const char* path);
+  // The request of the current g_stageNo.
+  void RequestBoss();
+
+  // counter: the cursor, the index into script of the next record.
+  int32_t script[kScriptValues] = {};
+  int32_t valueCount = 0;  // values parsed, the closing 0 not included
+};
+
+// The script of scriptNo's file name; null for a number without a script.
+const char* ScriptPath(int32_t scriptNo);
+// Parses de-scrambled script bytes into out (room for capacity values, the
+// closing 0 included); returns the number of values parsed before the
+// closing 0.
+int32_t ParseScript(const uint8_t* bytes, int32_t size, int32_t* out, int32_t capacity);

@@ -1,0 +1,26 @@
+// Inside the ship's files: the calls the ship, its shots and the items make
+// on the classes around them (option pods, score, enemies, enemy bullets,
+// scenery). Each is one small function, so that the class it reaches is
+// named in one place.
+#pragma once
+#include <cstdint>
+
+#include "core/tasks/task.h"
+
+namespace ship_links {
+
+// A new option pod of the kind at priority 0.5; false when none was made.
+bool CreatePod(int32_t podKind, float x, float y);
+// option::Heal on a pod task (type TASK_OPTION).
+void HealPod(TaskEx* pod, int32_t amount);
+// Score::Count / Score::AddPoints on the score task, when there is one.
+void CountStat(int32_t what);
+void AddPoints(uint32_t points, int32_t flag, float x, float y);
+// The one damage entry of every hittable enemy task.
+void DamageEnemy(TaskEx* enemy, float amount);
+// The final escape: the white flash of the ship's end and the wreck left
+// floating where the ship was.
+void EscapeFlash(float x, float y);
+void EscapeFloater(float x, float y);
+
+}  // namespace ship_links

@@ -1,0 +1,60 @@
+#include "scenes/stages/stage4/stage4.h"
+
+#include "core/graphics/draw.h"
+#include "core/graphics/texture.h"
+#include "core/state/globals.h"
+#include "core/tasks/find.h"
+#include "platform/sprite.h"
+
+namespace {
+
+// The two copies of the picture are 512 apart and wrap by 1023.
+inline constexpr float kWrapAt = 768.0f;
+inline constexpr float kWrapBy = 1023.0f;
+
+int32_t ParallaxOffset(float shipX) { return static_cast<int32_t>(shipX - 320.0f) / -4; }
+
+}  // namespace
+
+Stage4::Stage4(int32_t mode) noexcept {
+  type = TASK_SCENE;
+  kind = mode;
+  g_playState = PLAY_NORMAL;
+  g_stageNo = STAGE_4;
+  x = 320.0f;
+  y = 240.0f;
+  state = 0;
+  alpha = 255;
+  g_bossStartFrame = 0;
+  g_scrollSpeed = 0.5f;
+  g_scrollX = 0.0f;
+  // The title modes.
+  brightness = mode == STAGE_MODE_TITLE_BG ? 0 : 255;
+  counter = 0;
+  counter2 = 0;
+  g_stageFrame = 99999;
+  tallyCounter = 99999;
+  g_stagePhase = PHASE_IDLE;
+  LoadTexture("DATA/KDAT/a-titel_BG.kdat", 512, 512, TEX_BG_A);
+}
+
+void Stage4::Update() {
+  if (kind == STAGE_MODE_TITLE_BG && brightness < 255) ++brightness;
+  if (scrollA >= kWrapAt) scrollA -= kWrapBy;
+  if (scrollB >= kWrapAt) scrollB -= kWrapBy;
+  ++g_stageFrame;
+  scrollA += g_scrollSpeed;
+  scrollB += g_scrollSpeed;
+  TaskInfo ship;
+  if (!ShipInfo(&ship)) return;
+  counter2 = ParallaxOffset(ship.x);
+}
+
+void Stage4::Draw(SpriteBatch* sprite) {
+  const Rect whole{0, 0, 512, 512};
+  const uint32_t colour = Argb(alpha, brightness, brightness, brightness);
+  const float px = (x + static_cast<float>(counter2)) / scaleX;
+  for (float py : {scrollA, scrollB}) {
+    DrawSpriteTransformed(sprite, TEX_BG_A, whole, 256.0f, 256.0f, px, py, scaleX, scaleY, x, y, angle, colour);
+  }
+}

@@ -1,0 +1,111 @@
+// Shared set-up of the large-enemy tests: a fresh task system, the globals
+// the classes read, a recording sprite batch that draws nowhere, and a few
+// finders.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "combat/large/enemy_m.h"
+#include "core/state/globals.h"
+#include "core/tasks/find.h"
+#include "core/tasks/task.h"
+#include "core/text/message.h"
+#include "platform/audio.h"
+#include "platform/headless.h"
+
+namespace large_test {
+
+// A ship that only sits where the test puts it (its class is not read by
+// the code under test unless a body touches it).
+class StandInShip : public TaskEx {
+ public:
+  StandInShip(float px, float py) noexcept {
+    type = TASK_PLAYER;
+    x = px;
+    y = py;
+    hitW = hitH = 4.0f;
+  }
+  void Update() override {}
+  void Draw(SpriteBatch*) override {}
+};
+
+class LargeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TaskSystemInit();
+    ResetGlobals();
+    std::srand(7);
+    plat::ClearRecordedSounds();
+    recorder.Begin(SPRITE_ALPHABLEND);
+  }
+  void TearDown() override {
+    recorder.End();
+    TaskSystemShutdown();
+    ResetGlobals();
+  }
+  static void ResetGlobals() {
+    g_gameMode = MODE_PLAY;
+    g_stageNo = STAGE_1;
+    g_stagePhase = PHASE_PLAY;
+    g_stageFrame = 0;
+    g_bossStartFrame = 0;
+    g_scrollSpeed = 0.0f;
+    g_scrollX = 0.0f;
+    g_playState = PLAY_NORMAL;
+    g_hitTestCount = 0;
+    g_spriteCount = 0;
+  }
+
+  EnemyM* Make(int32_t kind, float x, float y, float priority = 0.5f, int32_t link = 0) {
+    EnemyM* e = TaskNew<EnemyM>(priority, kind, x, y, link);
+    EXPECT_NE(e, nullptr);
+    return e;
+  }
+
+  void Frame(bool draw = true) {
+    TaskRunAll();
+    recorder.Clear();
+    if (draw) TaskDrawAll(&recorder);
+  }
+  void DrawOnlyFrame() {
+    recorder.Clear();
+    TaskDrawAll(&recorder);
+  }
+  std::vector<plat::RecordingSpriteBatch::Call> Draws() const {
+    std::vector<plat::RecordingSpriteBatch::Call> out;
+    for (const auto& c : recorder.Draws()) {
+      if (c.kind == plat::RecordingSpriteBatch::CallKind::Draw) out.push_back(c);
+    }
+    return out;
+  }
+
+  // The texts of the pop-ups alive now.
+  static std::vector<std::string> PopUps() {
+    std::vector<std::string> out;
+    const uint32_t n = TaskCount(TASK_NONE);
+    for (uint32_t i = 0; i < n; ++i) {
+      auto* m = dynamic_cast<message*>(TaskFind(TASK_NONE, static_cast<int32_t>(i)));
+      if (m != nullptr) out.emplace_back(m->text);
+    }
+    return out;
+  }
+  static int CountKind(int32_t type, int32_t kind) {
+    int n = 0;
+    for (const TaskDumpRow& r : TaskDump()) n += r.alive && r.type == type && r.kind == kind;
+    return n;
+  }
+  static int CountType(int32_t type) { return static_cast<int>(TaskCount(type)); }
+  static int SoundCount(int slot) {
+    int n = 0;
+    for (const auto& s : plat::RecordedSounds()) n += s.slot == slot;
+    return n;
+  }
+
+  plat::RecordingSpriteBatch recorder{nullptr};
+};
+
+}  // namespace large_test

@@ -1,0 +1,156 @@
+// Warning signs: placement by kind, the enemy they bring in and when, the
+// sound, the f32 shrink, the fade and the picture.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "combat/enemies/caution.h"
+#include "combat/enemies/control_enemy.h"
+#include "core/audio/sound.h"
+#include "core/graphics/texture.h"
+#include "tests/combat/shots/shots_fixture.h"
+
+namespace {
+
+using shots::ShotsTest;
+
+// Stands in for the enemy factory: records what it was asked to make.
+struct Made {
+  float priority;
+  int kind;
+  float x, y, angle;
+};
+std::vector<Made> g_made;
+TaskEx* RecordEnemy(float priority, int32_t kind, float x, float y, float angle) {
+  g_made.push_back({priority, kind, x, y, angle});
+  return nullptr;
+}
+
+class CautionTest : public ShotsTest {
+ protected:
+  void SetUp() override {
+    ShotsTest::SetUp();
+    g_made.clear();
+    saved_ = g_enemyFactory;
+    g_enemyFactory.enemy = RecordEnemy;
+  }
+  void TearDown() override {
+    g_enemyFactory = saved_;
+    ShotsTest::TearDown();
+  }
+  EnemyFactory saved_;
+};
+
+TEST_F(CautionTest, SignStandsByKindAndBringsItsEnemyBeyondTheEdge) {
+  struct Case {
+    int kind, x, y;
+    float signX, signY;
+    int side;
+    bool enemy;
+    float ex, ey, priority;
+  };
+  const Case cases[] = {
+      {3, 0, 100, 64, 100, CAUTION_LEFT, true, -32, 100, 0.65f},
+      {58, 300, 200, 364, 200, CAUTION_LEFT, true, 364, 200, 0.65f},
+      {59, 640, 150, 576, 150, CAUTION_RIGHT, true, 672, 150, 0.65f},
+      {69, 200, 150, 136, 150, CAUTION_RIGHT, true, 136, 150, 0.65f},
+      {70, 320, 480, 320, 432, CAUTION_BOTTOM, true, 320, 496, 0.75f},
+      {79, 100, 500, 100, 452, CAUTION_BOTTOM, true, 100, 516, 0.75f},
+      {80, 320, 0, 320, 32, CAUTION_TOP, false, 0, 0, 0},
+      {999, 320, 0, 320, 32, CAUTION_TOP, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    g_made.clear();
+    Caution* s = TaskNew<Caution>(kCautionPriority, c.kind, c.x, c.y);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->type, TASK_CAUTION);
+    EXPECT_EQ(s->x, c.signX) << c.kind;
+    EXPECT_EQ(s->y, c.signY) << c.kind;
+    EXPECT_EQ(s->cell, c.side) << c.kind;
+    EXPECT_EQ(UpdatesUntilGone(s, 200), 101) << c.kind;
+    if (!c.enemy) {
+      EXPECT_TRUE(g_made.empty()) << c.kind;
+      continue;
+    }
+    ASSERT_EQ(g_made.size(), 1u) << c.kind;
+    EXPECT_EQ(g_made[0].kind, c.kind);
+    EXPECT_EQ(g_made[0].x, c.ex) << c.kind;
+    EXPECT_EQ(g_made[0].y, c.ey) << c.kind;
+    EXPECT_EQ(g_made[0].priority, c.priority) << c.kind;
+    EXPECT_EQ(g_made[0].angle, 0.0f);
+  }
+}
+
+TEST_F(CautionTest, SoundOnTheSecondUpdateShrinkWaitFadeThenTheEnemyOnThe101st) {
+  Caution* s = TaskNew<Caution>(kCautionPriority, 5, 0, 100);
+  ASSERT_NE(s, nullptr);
+  std::vector<float> scales;
+  for (int n = 1; n <= 100; ++n) {
+    s->Update();
+    scales.push_back(s->scaleX);
+    EXPECT_EQ(s->scaleX, s->scaleY);
+    if (n == 1) {
+      EXPECT_TRUE(Sounds().empty());
+    } else if (n == 2) {
+      EXPECT_EQ(Sounds(), std::vector<int>{SE_CAUTION});
+    }
+    const int alpha = n <= 50 ? 255 : n <= 81 ? 255 - 8 * (n - 50) : 7;
+    EXPECT_EQ(s->alpha, alpha) << n;
+  }
+  EXPECT_EQ(s->alpha, 7);
+  EXPECT_TRUE(g_made.empty());
+  s->Update();
+  EXPECT_FALSE(s->alive);
+  EXPECT_EQ(g_made.size(), 1u);
+  EXPECT_EQ(Sounds(), std::vector<int>{SE_CAUTION});
+
+  // In f32 the shrink by 0.05 does not land on 1.0: the 20th step leaves a
+  // little above it, so a 21st step runs and the sign settles near 0.95.
+  EXPECT_GT(scales[19], 1.0f);
+  EXPECT_NEAR(scales[19], 1.0f, 1e-5f);
+  EXPECT_NEAR(scales[20], 0.95f, 1e-5f);
+  for (size_t i = 21; i < scales.size(); ++i) EXPECT_EQ(scales[i], scales[20]) << i;
+  for (size_t i = 1; i <= 20; ++i) EXPECT_LT(scales[i], scales[i - 1]) << i;
+}
+
+TEST_F(CautionTest, PausedSignWaits) {
+  Caution* s = TaskNew<Caution>(kCautionPriority, 5, 0, 100);
+  ASSERT_NE(s, nullptr);
+  g_gameMode = MODE_PAUSED;
+  for (int n = 0; n < 200; ++n) s->Update();
+  EXPECT_TRUE(s->alive);
+  EXPECT_EQ(s->counter, 0);
+  EXPECT_EQ(s->scaleX, 2.0f);
+}
+
+TEST_F(CautionTest, DrawsItsSidesPictureScaledAboutItsCentre) {
+  struct Case {
+    int kind;
+    Rect src;
+  };
+  const Case cases[] = {
+      {3, {0, 64, 128, 95}}, {60, {32, 64, 160, 95}}, {75, {33, 64, 128, 128}}, {999, {32, 64, 128, 96}}};
+  for (const Case& c : cases) {
+    Caution* s = TaskNew<Caution>(kCautionPriority, c.kind, 300, 200);
+    ASSERT_NE(s, nullptr);
+    g_spriteCount = 0;
+    const auto draws = DrawOf(s);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(g_spriteCount, 1u);
+    const auto& d = draws[0];
+    EXPECT_EQ(d.src.left, c.src.left);
+    EXPECT_EQ(d.src.top, c.src.top);
+    EXPECT_EQ(d.src.right, c.src.right);
+    EXPECT_EQ(d.src.bottom, c.src.bottom);
+    EXPECT_EQ(d.argb, 0xFFFFFFFFu);
+    const Vec2 at = d.transform.Apply({d.position.x, d.position.y});
+    EXPECT_NEAR(at.x, s->x, 1e-3f);
+    EXPECT_NEAR(at.y, s->y, 1e-3f);
+    // Twice the picture's size at first.
+    const Vec2 right = d.transform.Apply({d.position.x + 10.0f, d.position.y});
+    EXPECT_NEAR(right.x - at.x, 20.0f, 1e-3f);
+    s->Delete();
+  }
+}
+
+}  // namespace
