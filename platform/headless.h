@@ -79,6 +79,12 @@ struct DeviceCallCounts {
 };
 DeviceCallCounts GetDeviceCallCounts();
 void ResetDeviceCallCounts();
+// The null renderer: every call is made and counted as usual, but nothing
+// reaches the renderer (no clear, no geometry, no present; text is still
+// laid out, for its height). ReadFrame and screenshots then fail. Off by
+// default.
+void SetNullRenderer(bool on);
+bool NullRendererOn();
 // Whether the device currently shows full screen.
 bool IsFullscreen();
 // Reads the last presented frame (or the frame being drawn when none was

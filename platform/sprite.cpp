@@ -228,7 +228,7 @@ class SdlSpriteBatch final : public SpriteBatch {
   Matrix2D GetTransform() const override { return transform_; }
 
   void Draw(Texture* texture, const Rect* src, const Vec3* centre, const Vec3* position, uint32_t argb) override {
-    if (!texture || !inBatch_ || !texture->native) return;
+    if (!texture || !inBatch_ || !texture->native || plat::NullRendererOn()) return;
     SDL_Renderer* r = plat::detail::Renderer();
     if (!r) return;
 
@@ -286,7 +286,7 @@ class SdlSpriteBatch final : public SpriteBatch {
 
   void DrawText(Font* font, const char* sjisBytes, int count, const Rect* rect, uint32_t format,
                 uint32_t argb) override {
-    if (!inBatch_ || !font) return;
+    if (!inBatch_ || !font || plat::NullRendererOn()) return;
     Flush();
     plat::detail::TextBlock block;
     if (!plat::detail::LayoutText(font, sjisBytes, count, rect, format, block)) return;

@@ -40,6 +40,7 @@ struct VideoState {
   std::deque<DeviceResult> scriptPresent, scriptCoop, scriptReset, scriptFullscreen;
   std::deque<bool> scriptBegin;
   bool failNextCreate = false;
+  bool nullRenderer = false;
   bool modesInjected = false;
   std::vector<DisplayMode> injectedModes;
   DisplayMode injectedDesktop;
@@ -407,7 +408,7 @@ bool IsFullscreen() { return g_v.fullscreen; }
 
 void Clear(uint32_t argb) {
   ++g_v.counts.clear;
-  if (!g_v.renderer) return;
+  if (!g_v.renderer || g_v.nullRenderer) return;
   detail::FlushSprites();
   SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_v.renderer, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
@@ -430,7 +431,7 @@ DeviceResult Present() {
     result = DeviceResult::Error;
   } else if (g_v.pending != PendingReset::None) {
     result = DeviceResult::Lost;
-  } else {
+  } else if (!g_v.nullRenderer) {
     SDL_Renderer* r = g_v.renderer;
     detail::FlushSprites();
     SDL_SetRenderTarget(r, nullptr);
@@ -497,6 +498,13 @@ void ClearScriptedResults() {
   g_v.scriptBegin.clear();
 }
 
+void SetNullRenderer(bool on) {
+  detail::FlushSprites();
+  g_v.nullRenderer = on;
+}
+
+bool NullRendererOn() { return g_v.nullRenderer; }
+
 DeviceCallCounts GetDeviceCallCounts() { return g_v.counts; }
 void ResetDeviceCallCounts() { g_v.counts = {}; }
 
@@ -547,7 +555,7 @@ void FlushRenderer() {
 // --- Frame read-back and screenshots -------------------------------------
 
 bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height) {
-  if (!g_v.renderer || !g_v.frame) return false;
+  if (!g_v.renderer || !g_v.frame || g_v.nullRenderer) return false;
   detail::FlushSprites();
   width = g_v.logicalW;
   height = g_v.logicalH;
