@@ -4,7 +4,8 @@
 //   KV_MEDIUM_SHOTS=/tmp/medium ctest --test-dir build -R Stage1Medium
 // writes /tmp/medium-target.png (the drifting target 94 and the signs),
 // /tmp/medium-item.png (its item after the kill) and /tmp/medium-glide.png
-// (the side ship 91 gliding in).
+// (the side ship 91 gliding in) and /tmp/medium-heavy.png (the heavy ship
+// 90 with its ring volleys).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include <string>
 
 #include "combat/enemies/enemy.h"
+#include "combat/player/control_player.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
+#include "platform/doubles/doubles.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -24,6 +27,7 @@ using harness::Game;
 bool StartStage1(Game& game) {
   harness::Options o;
   o.seed = 7;
+  o.nullRenderer = true;  // pictures only on the turns photographed
   if (!game.Start(o)) return false;
   game.Turns(2);
   game.HoldKeys({harness::kDikX});
@@ -41,6 +45,15 @@ bool StartStage1(Game& game) {
   return TaskFind(TASK_TITLE, 0) == nullptr && g_stageNo == STAGE_1;
 }
 
+// One turn drawn for real, photographed.
+bool Photo(Game& game, const std::string& path) {
+  plat::SetNullRenderer(false);
+  game.Turns(1);
+  const bool ok = game.Screenshot(path);
+  plat::SetNullRenderer(true);
+  return ok;
+}
+
 TEST(Stage1Medium, CraftComeFromTheScriptAndOneLeavesAnItem) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
@@ -51,15 +64,19 @@ TEST(Stage1Medium, CraftComeFromTheScriptAndOneLeavesAnItem) {
   std::set<int32_t> seen;  // medium kinds met on the way
   bool shotTarget = false, killed = false, itemShown = false;
   int items = 0;
-  while (g_stageFrame < 1900 && game.Running()) {
+  bool heavyShown = false;
+  for (int turn = 0; turn < 6000 && g_stageFrame < 3000 && game.Running(); ++turn) {
     game.Turns(1);
+    // The ship sits still: lives are topped up so the run reaches the heavy ship.
+    if (auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0); control != nullptr && control->GetLives() < 3)
+      control->AddLife();
     for (const TaskDumpRow& r : game.Tasks()) {
       if (r.alive && (r.type == TASK_ENEMY || r.type == TASK_ENEMY_INTANGIBLE) && r.kind >= 90 && r.kind <= 104)
         seen.insert(r.kind);
     }
     TaskEx* target = TaskFindKind(TASK_ENEMY, 94);
     if (!shotTarget && target != nullptr && target->y > 120.0f) {
-      EXPECT_TRUE(game.Screenshot(prefix + "-target.png"));
+      EXPECT_TRUE(Photo(game, prefix + "-target.png"));
       shotTarget = true;
     }
     if (!killed && target != nullptr && target->y > 160.0f) {
@@ -69,16 +86,22 @@ TEST(Stage1Medium, CraftComeFromTheScriptAndOneLeavesAnItem) {
     items = std::max(items, game.CountTasks(TASK_ITEM));
     if (killed && !itemShown && game.CountTasks(TASK_ITEM) > 0 && TaskFindKind(TASK_ENEMY, 94) == nullptr) {
       game.Turns(45);  // the burst has faded; the item heads for the ship
-      EXPECT_TRUE(game.Screenshot(prefix + "-item.png"));
+      EXPECT_TRUE(Photo(game, prefix + "-item.png"));
       itemShown = true;
     }
     if (g_stageFrame == 1880) {
-      EXPECT_TRUE(game.Screenshot(prefix + "-glide.png"));
+      EXPECT_TRUE(Photo(game, prefix + "-glide.png"));
+    }
+    TaskEx* heavy = TaskFindKind(TASK_ENEMY, 90);
+    if (!heavyShown && heavy != nullptr && heavy->speed == 0.5f && heavy->y > 100.0f) {
+      EXPECT_TRUE(Photo(game, prefix + "-heavy.png"));
+      heavyShown = true;
     }
   }
   EXPECT_TRUE(killed);
   EXPECT_GE(items, 1);
-  EXPECT_TRUE(seen.count(94) == 1 && seen.count(93) == 1 && seen.count(91) == 1);
+  for (int32_t kind : {94, 93, 91, 90}) EXPECT_EQ(seen.count(kind), 1u) << kind;
+  EXPECT_TRUE(heavyShown) << "stopped at frame " << g_stageFrame << " phase " << g_stagePhase;
   EXPECT_TRUE(game.Boxes().empty());
   game.Stop();
 }
