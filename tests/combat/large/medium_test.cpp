@@ -4,6 +4,7 @@
 
 #include "combat/large/fire_pattern.h"
 #include "combat/large/kinds.h"
+#include "combat/player/player.h"
 #include "core/audio/sound.h"
 #include "core/data/sheets/slots.h"
 #include "large_fixture.h"
@@ -20,6 +21,19 @@ class MediumTest : public LargeTest {
   void TearDown() override {
     LargeTest::TearDown();
     g_difficulty = DIFF_NORMAL;
+  }
+  // A real ship (bullets and items read it as one) that takes any number of
+  // ordinary bullets.
+  static Player* Ship(float px, float py) {
+    Player* p = TaskNew<Player>(kPlayerPriority, px, py, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
+    EXPECT_NE(p, nullptr);
+    if (p == nullptr) return nullptr;
+    p->x = px;
+    p->y = py;
+    p->hitW = p->hitH = 4.0f;
+    p->state = STATE_NORMAL;
+    p->shieldCount = 100000;
+    return p;
   }
   // Runs the kind's behaviour alone and returns whether it asked to fire
   // (the request is taken back, as the fire step would).
@@ -182,7 +196,7 @@ TEST_F(MediumTest, EntryShipsBecomeTargetsWithTheirSound) {
 }
 
 TEST_F(MediumTest, PodAndTankFireOnlyFromOutsideTheirRange) {
-  TaskNew<StandInShip>(0.9f, 320.0f, 440.0f);
+  Ship(320.0f, 440.0f);
   for (int32_t difficulty : {DIFF_NORMAL, DIFF_EASY}) {
     SCOPED_TRACE(difficulty);
     g_difficulty = difficulty;
@@ -205,7 +219,7 @@ TEST_F(MediumTest, PodAndTankFireOnlyFromOutsideTheirRange) {
 }
 
 TEST_F(MediumTest, TurretAbsorbsShotsUntilOpenThenRetreatsAsEscaped) {
-  TaskNew<StandInShip>(0.9f, 320.0f, 440.0f);
+  Ship(320.0f, 440.0f);
   EnemyM* turret = Make(95, 320.0f, 0.0f);
   std::vector<int> fired;  // frames on which a heavy shot left the turret
   int frames = 0;
@@ -269,7 +283,7 @@ TEST_F(MediumTest, HatchesOpenAndSwitchPatternsInTheirWindow) {
   EXPECT_FLOAT_EQ(rising->y, 72.0f);
   Frame();
   EXPECT_FLOAT_EQ(rising->y, 72.0f);
-  TaskNew<StandInShip>(0.9f, 320.0f, 440.0f);
+  Ship(320.0f, 440.0f);
   g_stagePhase = PHASE_TALLY;
   Frame();
   Frame();
@@ -280,7 +294,7 @@ TEST_F(MediumTest, HatchesOpenAndSwitchPatternsInTheirWindow) {
 
 TEST_F(MediumTest, HeavyCarrierKeepsAtMostThreeOfItsSide) {
   g_stagePhase = PHASE_BOSS;  // outside a fight the released craft destroy themselves
-  TaskNew<StandInShip>(0.9f, 320.0f, 440.0f);
+  Ship(320.0f, 440.0f);
   EnemyM* carrier = Make(104, 320.0f, 100.0f);
   carrier->fireTimer = 299;
   for (int release = 0; release < 5; ++release) {
@@ -294,7 +308,7 @@ TEST_F(MediumTest, HeavyCarrierKeepsAtMostThreeOfItsSide) {
 }
 
 TEST_F(MediumTest, DeathDropsAnItemTowardsTheShip) {
-  TaskNew<StandInShip>(0.9f, 320.0f, 440.0f);
+  Ship(320.0f, 440.0f);
   struct Row {
     int32_t kind;
     int items;
