@@ -1,8 +1,8 @@
 // The default enemy scripts: waves of enemies spread through each stage,
 // inside the frames on which the spawner surely runs. Stage 1's waves are
-// laid out by hand (formations, signs at the edges, the three bonus carriers
-// before frame 4400); the other scripts are drawn from a plan of kinds
-// until their stages get their own.
+// laid out by hand (formations, signs at the edges, medium craft, the three
+// bonus carriers before frame 4400); the other scripts are drawn from a plan
+// of kinds until their stages get their own.
 #include <algorithm>
 #include <cstdio>
 #include <span>
