@@ -85,6 +85,15 @@ bool IsFullscreen();
 // presented yet) as 640 x 480 ARGB words. False without a device.
 bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height);
 
+// --- The null renderer ----------------------------------------------------
+// With it on, the device, its textures and the text cache stay as they are,
+// but Clear and Present leave the renderer alone (no pixel is touched), and
+// the device's sprite batch checks each draw and then drops it. The draw
+// pass itself runs in full. The frame target keeps the last frame drawn
+// with it off: a test that wants a screenshot turns it off for that turn.
+void SetNullRenderer(bool on);
+bool NullRendererOn();
+
 // --- Fonts ---------------------------------------------------------------
 // Makes CreateFont open this file instead of asking fontconfig (a missing
 // file makes it fail, as on a system without a Japanese face). Null undoes.

@@ -235,6 +235,7 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (softwareRenderer_ && v[0].position.x == v[1].position.x && v[0].position.y == v[2].position.y)
       v[3].position.x += kQuarterTurnNudge;
 
+    if (plat::NullRendererOn()) return;
     const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     if (texture->blend != mode) {
       SDL_SetTextureBlendMode(texture->native, mode);

@@ -44,6 +44,7 @@ struct VideoState {
   std::vector<DisplayMode> injectedModes;
   DisplayMode injectedDesktop;
   DeviceCallCounts counts;
+  bool nullRenderer = false;
 };
 
 VideoState g_v;
@@ -392,7 +393,7 @@ bool IsFullscreen() { return g_v.fullscreen; }
 
 void Clear(uint32_t argb) {
   ++g_v.counts.clear;
-  if (!g_v.renderer) return;
+  if (!g_v.renderer || g_v.nullRenderer) return;
   SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_v.renderer, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
   SDL_RenderClear(g_v.renderer);
@@ -414,7 +415,7 @@ DeviceResult Present() {
     result = DeviceResult::Error;
   } else if (g_v.pending != PendingReset::None) {
     result = DeviceResult::Lost;
-  } else {
+  } else if (!g_v.nullRenderer) {
     SDL_Renderer* r = g_v.renderer;
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -479,6 +480,9 @@ void ClearScriptedResults() {
   g_v.scriptFullscreen.clear();
   g_v.scriptBegin.clear();
 }
+
+void SetNullRenderer(bool on) { g_v.nullRenderer = on; }
+bool NullRendererOn() { return g_v.nullRenderer; }
 
 DeviceCallCounts GetDeviceCallCounts() { return g_v.counts; }
 void ResetDeviceCallCounts() { g_v.counts = {}; }

@@ -116,6 +116,7 @@ bool Game::Start(const Options& options) {
   ReleaseKeys();
 
   ZeroGlobals();
+  plat::SetNullRenderer(options.nullRenderer);
   if (options.withoutTitle) SetFirstTask(nullptr);
   turns_ = 0;
   started_ = true;
@@ -159,6 +160,7 @@ int Game::Stop() {
   const int code = startedUp_ ? ShutDown() : 0;
   started_ = startedUp_ = false;
   plat::ClearInputInjection();
+  plat::SetNullRenderer(false);
   plat::SetFakeClock(false);
   std::error_code ec;
   fs::current_path(previousDir_, ec);
@@ -237,6 +239,8 @@ std::vector<plat::RecordedMessageBox> Game::Boxes() const { return plat::Recorde
 std::vector<TaskDumpRow> Game::Tasks() const { return TaskDump(); }
 
 int Game::CountTasks(int32_t type) const { return static_cast<int>(TaskCount(type)); }
+
+void Game::SetNullRenderer(bool on) { plat::SetNullRenderer(on); }
 
 bool Game::Screenshot(const std::string& pngPath) const { return plat::SaveScreenshot(pngPath.c_str()); }
 

@@ -70,6 +70,10 @@ struct Options {
   bool withoutTitle = false;
   // Another process holds the single-instance lock (a second copy starts).
   bool lockHeldElsewhere = false;
+  // Run on the null renderer: every turn draws in full (Sprites(), Texts()
+  // still see it) but nothing is rasterised, so long runs go fast. Turn it
+  // off with SetNullRenderer(false) for the turn before a Screenshot.
+  bool nullRenderer = false;
 };
 
 class Game {
@@ -113,6 +117,8 @@ class Game {
   // The task list, head first.
   std::vector<TaskDumpRow> Tasks() const;
   int CountTasks(int32_t type) const;
+  // Switches the null renderer (see Options) from the next turn on.
+  void SetNullRenderer(bool on);
   // Writes the last presented frame as PNG.
   bool Screenshot(const std::string& pngPath) const;
   // The temporary folder the game runs in.
