@@ -93,6 +93,9 @@ bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height);
 // with it off: a test that wants a screenshot turns it off for that turn.
 void SetNullRenderer(bool on);
 bool NullRendererOn();
+// The name of the renderer the device was made with ("software",
+// "opengl", ...); empty without a device.
+std::string RendererName();
 
 // --- Fonts ---------------------------------------------------------------
 // Makes CreateFont open this file instead of asking fontconfig (a missing

@@ -484,6 +484,12 @@ void ClearScriptedResults() {
 void SetNullRenderer(bool on) { g_v.nullRenderer = on; }
 bool NullRendererOn() { return g_v.nullRenderer; }
 
+std::string RendererName() {
+  SDL_RendererInfo info;
+  if (!g_v.renderer || SDL_GetRendererInfo(g_v.renderer, &info) != 0 || !info.name) return {};
+  return info.name;
+}
+
 DeviceCallCounts GetDeviceCallCounts() { return g_v.counts; }
 void ResetDeviceCallCounts() { g_v.counts = {}; }
 

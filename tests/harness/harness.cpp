@@ -87,7 +87,10 @@ void Game::RemoveFolder() {
 }
 
 bool Game::Start(const Options& options) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (options.videoDriver)
+    setenv("SDL_VIDEODRIVER", options.videoDriver, 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("KV_HEADLESS", "1", 1);
 

@@ -74,6 +74,10 @@ struct Options {
   // still see it) but nothing is rasterised, so long runs go fast. Turn it
   // off with SetNullRenderer(false) for the turn before a Screenshot.
   bool nullRenderer = false;
+  // SDL's video driver; null lets SDL choose the system's own (a benchmark
+  // in a real X window). The run stays headless either way: message boxes
+  // are recorded, not shown.
+  const char* videoDriver = "dummy";
 };
 
 class Game {
