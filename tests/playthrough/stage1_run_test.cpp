@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -226,6 +227,62 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
 
   EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
   EXPECT_LT(g_taskCount, 60u);
+}
+
+// Where a run stands when the boss dies: everything the pilot's choices and
+// rand() feed into.
+struct Fingerprint {
+  uint32_t frame = 0;
+  uint32_t score = 0;
+  StageStats stats;
+  float shipX = 0.0f, shipY = 0.0f;
+  int livesAdded = 0;
+  uint32_t tasks = 0;
+  bool operator==(const Fingerprint& o) const {
+    return frame == o.frame && score == o.score && stats.kills == o.stats.kills &&
+           stats.appeared == o.stats.appeared && stats.hitsTaken == o.stats.hitsTaken && shipX == o.shipX &&
+           shipY == o.shipY && livesAdded == o.livesAdded && tasks == o.tasks;
+  }
+};
+
+Fingerprint RunToTheBossDeath(unsigned seed) {
+  Fingerprint f;
+  Game game;
+  harness::Options options;
+  options.seed = seed;
+  options.nullRenderer = true;
+  if (!playthrough::StartStage1OnNormal(game, options)) return f;
+  playthrough::Pilot pilot;
+  for (int turn = 0; turn < 12000 && g_stagePhase != PHASE_TALLY; ++turn) {
+    pilot.Steer();
+    if (!game.Turns(1)) return f;
+  }
+  f.frame = g_stageFrame;
+  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) {
+    f.score = score->score;
+    score->GetStats(&f.stats);
+  }
+  TaskInfo ship;
+  if (ShipInfo(&ship)) {
+    f.shipX = ship.x;
+    f.shipY = ship.y;
+  }
+  f.livesAdded = pilot.LivesAdded();
+  f.tasks = g_taskCount;
+  return f;
+}
+
+// The run depends on nothing but its seed (and the keys, which depend on
+// the run).
+TEST(Stage1Run, TheSameSeedPlaysTheSameRun) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  const Fingerprint a = RunToTheBossDeath(5);
+  const Fingerprint b = RunToTheBossDeath(5);
+  const Fingerprint c = RunToTheBossDeath(6);
+  ASSERT_GT(a.frame, 6001u);
+  EXPECT_TRUE(a == b) << "frame " << a.frame << "/" << b.frame << " score " << a.score << "/" << b.score;
+  EXPECT_GT(c.frame, 6001u);
+  EXPECT_FALSE(a == c) << "another seed, yet the same run";
 }
 
 }  // namespace
