@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/sprite.h"
 #include "platform/video.h"
 

@@ -30,7 +30,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
 #include "core/tasks/task.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "tests/harness/harness.h"
 #include "tests/playthrough/pilot.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/tasks/task.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/sprite.h"
 
 namespace {

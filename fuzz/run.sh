@@ -16,7 +16,7 @@ jobs=$(nproc 2>/dev/null || echo 4)
 
 cmake -S "$src" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKV_FUZZ=ON -DKV_TESTS=OFF -DKV_BENCH=OFF -DKV_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$jobs" --target fuzz_map fuzz_image fuzz_save
+cmake --build "$build" -j"$jobs" --target fuzz_map fuzz_image fuzz_save fuzz_script fuzz_message
 
 status=0
 
@@ -45,5 +45,7 @@ run_target() {
 
 run_target fuzz_map -dict="$src/fuzz/map.dict"
 run_target fuzz_save
+run_target fuzz_message
 run_target fuzz_image "$src/tests/fixtures"
+run_target fuzz_script
 exit $status

@@ -11,7 +11,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/seam.h"
+#include "platform/system.h"
 
 namespace plat {
 
@@ -37,11 +38,7 @@ bool g_subsystem = false;
 SDL_AudioDeviceID g_device = 0;
 int32_t g_centibels = 0;
 float g_gain = 1.0f;
-AudioStep g_injectedFailure = AudioStep::Ok;
 std::string g_audioError;
-
-std::vector<RecordedSound> g_recorded;
-uint32_t g_recordTick = 0;
 
 bool SlotInRange(int slot) { return slot >= 0 && slot < kAudioSlots; }
 
@@ -150,8 +147,8 @@ namespace {
 
 AudioStep OpenAudio() {
   if (g_open) return AudioStep::Ok;
-  const AudioStep injected = g_injectedFailure;
-  g_injectedFailure = AudioStep::Ok;
+  AudioStep injected = AudioStep::Ok;
+  if (seam::g_hooks.audioInitFails && !seam::g_hooks.audioInitFails(&injected)) injected = AudioStep::Ok;
   if (injected != AudioStep::Ok) SDL_SetError("a failure injected by a test");
   if (injected == AudioStep::Subsystem) return injected;
   if (!g_subsystem) {
@@ -277,12 +274,9 @@ bool AudioSlotLoaded(int slot) {
 
 void AudioPlay(int slot, bool loop) {
   if (!SlotInRange(slot)) return;
-  // Only headless runs keep the record: a real session would grow it with
-  // every shot for as long as it runs.
-  const bool record = IsHeadless();
   std::lock_guard<std::mutex> lock(g_mutex);
   const bool loaded = g_slots[slot].loaded;
-  if (record) g_recorded.push_back({g_recordTick, slot, loop, loaded});
+  if (seam::g_hooks.soundPlayed) seam::g_hooks.soundPlayed(slot, loop, loaded);
   Voice& v = g_voices[slot];
   v.pos = 0;
   v.loop = loop;
@@ -325,23 +319,6 @@ void AudioMix(int16_t* out, int frames) {
   if (out == nullptr || frames <= 0) return;
   std::lock_guard<std::mutex> lock(g_mutex);
   MixLocked(out, frames);
-}
-
-void InjectAudioInitFailure(AudioStep step) { g_injectedFailure = step; }
-
-std::vector<RecordedSound> RecordedSounds() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_recorded;
-}
-
-void ClearRecordedSounds() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_recorded.clear();
-}
-
-void SetAudioRecordTick(uint32_t tick) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_recordTick = tick;
 }
 
 }  // namespace plat

@@ -78,21 +78,4 @@ float CentibelsToGain(int32_t centibels);
 // the mixer is not open.
 void AudioMix(int16_t* out, int frames);
 
-// Makes the next AudioInit fail at the given step (once); Ok clears it.
-void InjectAudioInitFailure(AudioStep step);
-
-// --- Recording of plays (tests) ----------------------------------------
-struct RecordedSound {
-  uint32_t tick = 0;    // the record tick when it was played
-  int slot = 0;
-  bool loop = false;
-  bool loaded = false;  // whether the slot held a sound (an empty slot plays nothing)
-};
-// Every AudioPlay of a slot in range in a headless run, oldest first
-// (other runs record nothing).
-std::vector<RecordedSound> RecordedSounds();
-void ClearRecordedSounds();
-// The tick stamped on later plays (the harness sets the turn number).
-void SetAudioRecordTick(uint32_t tick);
-
 }  // namespace plat

@@ -13,16 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/render_internal.h"
+#include "platform/seam.h"
 #include "platform/sprite.h"
 
 namespace {
 
 constexpr size_t kCacheEntries = 256;
-
-std::string g_fontFileOverride;
-bool g_fontFileOverridden = false;
 
 struct FaceFile {
   std::string path;
@@ -64,8 +61,9 @@ bool Match(FcPattern* pattern, Check check, FaceFile& out) {
 
 // IPAGothic, or else any face that covers Japanese.
 bool FindJapaneseFace(bool bold, FaceFile& out) {
-  if (g_fontFileOverridden) {
-    out.path = g_fontFileOverride;
+  const char* chosen = nullptr;
+  if (plat::seam::g_hooks.fontFile && plat::seam::g_hooks.fontFile(&chosen)) {
+    out.path = chosen ? chosen : "";
     out.index = 0;
     return !out.path.empty();
   }
@@ -146,12 +144,6 @@ size_t Utf8Advance(const std::string& s, size_t from, int chars) {
 
 }  // namespace
 
-namespace plat {
-void SetFontFileOverride(const char* path) {
-  g_fontFileOverridden = path != nullptr;
-  g_fontFileOverride = path ? path : "";
-}
-}  // namespace plat
 
 struct Font::Impl {
   struct Entry {

@@ -14,7 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/seam.h"
+#include "platform/system.h"
 
 namespace plat {
 
@@ -156,25 +157,6 @@ bool ReadPad(const Pad& p, ControllerState& out) {
 // The game reads its devices only while it is in the foreground.
 bool HasFocus() { return SDL_GetKeyboardFocus() != nullptr; }
 
-// ---- Injection ----
-
-struct InjectedPad {
-  bool present = false;
-  bool fails = false;
-  ControllerState state;
-};
-
-struct Injection {
-  bool on = false;
-  uint8_t keys[kKeyCount] = {};
-  bool keyboardFails = false;
-  InjectedPad pads[kMaxControllers];
-};
-
-Injection g_injection;
-
-bool Injecting() { return g_injection.on || IsHeadless(); }
-
 bool ValidSlot(int j) { return j >= 0 && j < kMaxControllers; }
 
 }  // namespace
@@ -221,11 +203,10 @@ void InputHandleEvent(const void* sdlEvent) {
 
 bool ReadKeyboard(uint8_t keys[kKeyCount]) {
   std::memset(keys, 0, kKeyCount);
-  if (Injecting()) {
-    if (g_injection.keyboardFails) return false;
-    std::memcpy(keys, g_injection.keys, kKeyCount);
-    return true;
-  }
+  bool ok = false;
+  if (seam::g_hooks.keyboard && seam::g_hooks.keyboard(keys, &ok)) return ok;
+  // A headless run reads no device: a quiet keyboard.
+  if (IsHeadless()) return true;
   if (!HasFocus()) return false;
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
@@ -239,12 +220,9 @@ bool ReadKeyboard(uint8_t keys[kKeyCount]) {
 bool ReadController(int j, ControllerState& out) {
   out = ControllerState{};
   if (!ValidSlot(j)) return false;
-  if (Injecting()) {
-    const InjectedPad& p = g_injection.pads[j];
-    if (!p.present || p.fails) return false;
-    out = p.state;
-    return true;
-  }
+  bool ok = false;
+  if (seam::g_hooks.controller && seam::g_hooks.controller(j, &out, &ok)) return ok;
+  if (IsHeadless()) return false;
   if (j >= static_cast<int>(g_pads.size()) || !HasFocus()) return false;
   if (!ReadPad(g_pads[j], out)) {
     out = ControllerState{};
@@ -254,51 +232,10 @@ bool ReadController(int j, ControllerState& out) {
 }
 
 int ControllerCount() {
-  if (Injecting()) {
-    int n = 0;
-    for (const InjectedPad& p : g_injection.pads) n += p.present ? 1 : 0;
-    return n;
-  }
+  int n = 0;
+  if (seam::g_hooks.controllerCount && seam::g_hooks.controllerCount(&n)) return n;
+  if (IsHeadless()) return 0;
   return static_cast<int>(g_pads.size());
 }
-
-void InjectKeyboard(const uint8_t keys[kKeyCount]) {
-  g_injection.on = true;
-  std::memcpy(g_injection.keys, keys, kKeyCount);
-}
-
-void ClearInjectedKeyboard() {
-  g_injection.on = true;
-  std::memset(g_injection.keys, 0, kKeyCount);
-}
-
-void InjectController(int j, int x, int y, const uint8_t buttons[kControllerButtons]) {
-  g_injection.on = true;
-  if (!ValidSlot(j)) return;
-  InjectedPad& p = g_injection.pads[j];
-  p.present = true;
-  p.state.x = x;
-  p.state.y = y;
-  for (int i = 0; i < kControllerButtons; ++i) p.state.buttons[i] = buttons ? buttons[i] : 0;
-}
-
-void RemoveInjectedController(int j) {
-  g_injection.on = true;
-  if (!ValidSlot(j)) return;
-  g_injection.pads[j].present = false;
-  g_injection.pads[j].state = ControllerState{};
-}
-
-void SetKeyboardReadFails(bool fails) {
-  g_injection.on = true;
-  g_injection.keyboardFails = fails;
-}
-
-void SetControllerReadFails(int j, bool fails) {
-  g_injection.on = true;
-  if (ValidSlot(j)) g_injection.pads[j].fails = fails;
-}
-
-void ClearInputInjection() { g_injection = Injection{}; }
 
 }  // namespace plat

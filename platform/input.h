@@ -6,9 +6,9 @@
 // the first kMaxControllers of them can be read; each gives a stick position
 // in -1000..1000 and six button bytes, again with the top bit for "held".
 //
-// Tests and headless runs (KV_HEADLESS=1) read injected states instead of
-// the real devices, so that they never depend on a focused window or on the
-// pads plugged into the machine.
+// Headless runs (KV_HEADLESS=1) read no device: a quiet keyboard and no
+// controllers, so that they never depend on a focused window or on the pads
+// plugged into the machine.
 #pragma once
 #include <cstdint>
 
@@ -67,20 +67,5 @@ bool ReadKeyboard(uint8_t keys[kKeyCount]);
 bool ReadController(int j, ControllerState& out);
 // Controllers attached now (all of them, even past the first five).
 int ControllerCount();
-
-// ---- Injection (tests and headless runs) ----
-// While injection is on, the reads above come only from the injected state.
-// It is on in headless runs and after any of the Inject/Set calls below,
-// until ClearInputInjection.
-void InjectKeyboard(const uint8_t keys[kKeyCount]);
-void ClearInjectedKeyboard();  // all keys up
-// Controller j present with this stick position and these button bytes.
-void InjectController(int j, int x, int y, const uint8_t buttons[kControllerButtons]);
-void RemoveInjectedController(int j);
-void SetKeyboardReadFails(bool fails);
-void SetControllerReadFails(int j, bool fails);
-// Back to the real devices (or, headless, to a quiet keyboard and no
-// controllers).
-void ClearInputInjection();
 
 }  // namespace plat

@@ -29,6 +29,8 @@ SDL_Renderer* Renderer();
 
 // (Re)creates the renderer's texture of t from its pixels. False on failure.
 bool UploadTexture(Texture* t);
+// The live textures, most recent first (each next through Texture::next).
+const Texture* FirstTexture();
 // Every live texture: rebuilt / dropped as a group.
 void UploadAllTextures();
 void DropAllNativeTextures();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/headless.h"
+#include "platform/seam.h"
 #include "platform/render_internal.h"
 #include "platform/sprite.h"
 
@@ -143,13 +143,9 @@ void ReleaseTexture(Texture* t) {
 
 int TextureWidth(const Texture* t) { return t ? t->width : 0; }
 
-namespace plat {
-int LiveTextureCount() {
-  int n = 0;
-  for (const Texture* t = g_textureHead; t; t = t->next) ++n;
-  return n;
-}
-}  // namespace plat
+namespace plat::detail {
+const Texture* FirstTexture() { return g_textureHead; }
+}  // namespace plat::detail
 int TextureHeight(const Texture* t) { return t ? t->height : 0; }
 
 // --- Sprite batch --------------------------------------------------------
@@ -235,7 +231,7 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (softwareRenderer_ && v[0].position.x == v[1].position.x && v[0].position.y == v[2].position.y)
       v[3].position.x += kQuarterTurnNudge;
 
-    if (plat::NullRendererOn()) return;
+    if (plat::seam::g_hooks.rasterOff && plat::seam::g_hooks.rasterOff()) return;
     const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     if (texture->blend != mode) {
       SDL_SetTextureBlendMode(texture->native, mode);
@@ -280,17 +276,12 @@ class SdlSpriteBatch final : public SpriteBatch {
 
 }  // namespace
 
-namespace {
-bool g_failNextBatch = false;
-}  // namespace
-
-void plat::FailNextCreateSpriteBatch() { g_failNextBatch = true; }
-
 SpriteBatch* CreateSpriteBatch() {
-  if (g_failNextBatch) {
-    g_failNextBatch = false;
+  plat::DeviceResult answer;
+  const auto& hooks = plat::seam::g_hooks;
+  if (hooks.deviceResult && hooks.deviceResult(plat::seam::DeviceCall::CreateSpriteBatch, &answer) &&
+      answer != plat::DeviceResult::Ok)
     return nullptr;
-  }
   if (!plat::detail::Renderer()) return nullptr;
   return new SdlSpriteBatch;
 }

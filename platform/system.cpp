@@ -15,12 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/seam.h"
 
 namespace plat {
+
+constinit seam::Hooks seam::g_hooks;
 
 // --- Headless detection --------------------------------------------------
 
@@ -35,69 +36,37 @@ bool IsHeadless() {
 
 // --- Clock ---------------------------------------------------------------
 
-namespace {
-bool g_fakeClock = false;
-uint64_t g_fakeNow = 0;
-}  // namespace
-
-void SetFakeClock(bool on) { g_fakeClock = on; }
-bool FakeClockOn() { return g_fakeClock; }
-void AdvanceFakeClock(uint64_t ns) { g_fakeNow += ns; }
-uint64_t FakeClockNow() { return g_fakeNow; }
-void SetFakeClockNow(uint64_t ns) { g_fakeNow = ns; }
-
 uint64_t PerfCounter() {
-  if (g_fakeClock) {
-    const uint64_t now = g_fakeNow;
-    g_fakeNow += kFakeClockReadQuantumNs;
-    return now;
-  }
+  uint64_t now = 0;
+  if (seam::g_hooks.counter && seam::g_hooks.counter(&now)) return now;
   return SDL_GetPerformanceCounter();
 }
 
 uint64_t PerfFrequency() {
-  if (g_fakeClock) return 1000000000ull;
+  uint64_t perSecond = 0;
+  if (seam::g_hooks.frequency && seam::g_hooks.frequency(&perSecond)) return perSecond;
   return SDL_GetPerformanceFrequency();
 }
 
 void SleepMs(uint32_t ms) {
-  if (g_fakeClock) {
-    g_fakeNow += uint64_t(ms) * 1000000ull;
-    return;
-  }
+  if (seam::g_hooks.sleep && seam::g_hooks.sleep(ms)) return;
   SDL_Delay(ms);
 }
 
 // --- Message boxes -------------------------------------------------------
-
-namespace {
-std::mutex g_boxMutex;
-std::vector<RecordedMessageBox> g_boxes;
-}  // namespace
 
 void ShowMessageBox(const char* text, const char* caption) {
   const char* t = text ? text : "";
   const char* c = caption ? caption : "";
   if (IsHeadless()) {
     std::fprintf(stderr, "%s: %s\n", c, t);
-    std::lock_guard<std::mutex> lock(g_boxMutex);
-    g_boxes.push_back({t, c});
+    if (seam::g_hooks.messageBox) seam::g_hooks.messageBox(t, c);
     return;
   }
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c, t, nullptr) != 0) {
     // No display to show it on: the text still reaches the user's terminal.
     std::fprintf(stderr, "%s: %s\n", c, t);
   }
-}
-
-std::vector<RecordedMessageBox> RecordedMessageBoxes() {
-  std::lock_guard<std::mutex> lock(g_boxMutex);
-  return g_boxes;
-}
-
-void ClearRecordedMessageBoxes() {
-  std::lock_guard<std::mutex> lock(g_boxMutex);
-  g_boxes.clear();
 }
 
 // --- Screen saver --------------------------------------------------------
@@ -156,16 +125,22 @@ void ReleaseSingleInstance() {
 
 void* OpenModule(const char* path) {
   if (!path) return nullptr;
+  void* module = nullptr;
+  if (seam::g_hooks.openModule && seam::g_hooks.openModule(path, &module)) return module;
   return ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
 }
 
 void* ModuleSymbol(void* module, const char* name) {
   if (!module || !name) return nullptr;
+  void* symbol = nullptr;
+  if (seam::g_hooks.moduleSymbol && seam::g_hooks.moduleSymbol(module, name, &symbol)) return symbol;
   return ::dlsym(module, name);
 }
 
 void CloseModule(void* module) {
-  if (module) ::dlclose(module);
+  if (!module) return;
+  if (seam::g_hooks.closeModule && seam::g_hooks.closeModule(module)) return;
+  ::dlclose(module);
 }
 
 const char* ModuleSuffix() { return ".so"; }
@@ -255,7 +230,7 @@ void ReportFailure(const char* reason) {
 
 bool FailureReported() { return g_failureReported; }
 
-void ClearReportedFailure() { g_failureReported = false; }
+void detail::ClearFailure() { g_failureReported = false; }
 
 const char* SystemErrorText() {
   const char* e = SDL_GetError();
@@ -265,23 +240,15 @@ const char* SystemErrorText() {
 int ExitStatus(int code) { return g_failureReported ? 1 : code; }
 
 namespace {
-WriteFault g_writeFault = WriteFault::None;
-
-bool Faulted(WriteFault stage) {
-  if (g_writeFault != stage) return false;
-  g_writeFault = WriteFault::None;
-  return true;
-}
+bool Faulted(seam::WriteStep step) { return seam::g_hooks.writeFails && seam::g_hooks.writeFails(step); }
 }  // namespace
-
-void InjectWriteFault(WriteFault stage) { g_writeFault = stage; }
 
 WriteResult WriteFileAtomic(const char* path, const uint8_t* data, size_t size) {
   if (!path || !*path || (size && !data)) return WriteResult::OpenFailed;
   // A temporary name of its own beside the file (the same file system, so
   // that the rename replaces the file in one step).
   std::string temp = std::string(path) + ".XXXXXX";
-  const int fd = Faulted(WriteFault::Open) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+  const int fd = Faulted(seam::WriteStep::Open) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return WriteResult::OpenFailed;
   // mkostemp makes the file private; the save file gets the usual mode.
   const mode_t mask = ::umask(0);
@@ -295,11 +262,11 @@ WriteResult WriteFileAtomic(const char* path, const uint8_t* data, size_t size) 
   }
 
   bool ok = true;
-  if (size && (Faulted(WriteFault::Write) || std::fwrite(data, 1, size, f) != size)) ok = false;
-  if (ok && (Faulted(WriteFault::Flush) || std::fflush(f) != 0)) ok = false;
-  if (ok && (Faulted(WriteFault::Sync) || ::fsync(::fileno(f)) != 0)) ok = false;
-  if (std::fclose(f) != 0 || Faulted(WriteFault::Close)) ok = false;
-  if (ok && (Faulted(WriteFault::Rename) || std::rename(temp.c_str(), path) != 0)) ok = false;
+  if (size && (Faulted(seam::WriteStep::Write) || std::fwrite(data, 1, size, f) != size)) ok = false;
+  if (ok && (Faulted(seam::WriteStep::Flush) || std::fflush(f) != 0)) ok = false;
+  if (ok && (Faulted(seam::WriteStep::Sync) || ::fsync(::fileno(f)) != 0)) ok = false;
+  if (std::fclose(f) != 0 || Faulted(seam::WriteStep::Close)) ok = false;
+  if (ok && (Faulted(seam::WriteStep::Rename) || std::rename(temp.c_str(), path) != 0)) ok = false;
   if (!ok) {
     ::unlink(temp.c_str());
     return WriteResult::WriteFailed;

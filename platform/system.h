@@ -7,6 +7,10 @@
 
 namespace plat {
 
+// True when KV_HEADLESS=1 or SDL_VIDEODRIVER=dummy: no window is shown to
+// anyone, message boxes go to stderr and never block, no device is read.
+bool IsHeadless();
+
 // Performance counter and its frequency (counts per second).
 uint64_t PerfCounter();
 uint64_t PerfFrequency();
@@ -14,7 +18,7 @@ uint64_t PerfFrequency();
 void SleepMs(uint32_t ms);
 
 // A message box with an OK button and no owner. Texts are UTF-8. Headless
-// runs write it to stderr, record it, and never block.
+// runs write it to stderr and never block.
 void ShowMessageBox(const char* text, const char* caption);
 
 // Screen saver allowed (true) or held off (false).

@@ -11,8 +11,8 @@
 #include <deque>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/render_internal.h"
+#include "platform/seam.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
@@ -28,7 +28,7 @@ struct VideoState {
   bool destroyPending = false;
   DestroyHandler destroyHandler = nullptr;
   RawEventHook rawHook = nullptr;
-  std::deque<Event> queue;  // injected and posted events, delivered first
+  std::deque<Event> queue;  // queued and posted events, delivered first
   int quitsPosted = 0;
 
   SDL_Renderer* renderer = nullptr;
@@ -36,26 +36,21 @@ struct VideoState {
   int logicalW = 640, logicalH = 480;
   bool fullscreen = false;
   PendingReset pending = PendingReset::None;
-
-  std::deque<DeviceResult> scriptPresent, scriptCoop, scriptReset, scriptFullscreen;
-  std::deque<bool> scriptBegin;
-  bool failNextCreate = false;
-  bool modesInjected = false;
-  std::vector<DisplayMode> injectedModes;
-  DisplayMode injectedDesktop;
-  DeviceCallCounts counts;
-  bool nullRenderer = false;
 };
 
 VideoState g_v;
 
-template <class T>
-bool Pop(std::deque<T>& q, T& out) {
-  if (q.empty()) return false;
-  out = q.front();
-  q.pop_front();
-  return true;
+using seam::DeviceCall;
+
+// A double's answer to a device call, if it gives one; every call counts.
+bool Answered(DeviceCall call, DeviceResult& out) {
+  if (seam::g_hooks.deviceCalled) seam::g_hooks.deviceCalled(call);
+  return seam::g_hooks.deviceResult && seam::g_hooks.deviceResult(call, &out);
 }
+void Counted(DeviceCall call) {
+  if (seam::g_hooks.deviceCalled) seam::g_hooks.deviceCalled(call);
+}
+bool RasterOff() { return seam::g_hooks.rasterOff && seam::g_hooks.rasterOff(); }
 
 bool EnsureVideo() {
   if (g_v.videoInit) return true;
@@ -238,7 +233,11 @@ void SetRawEventHook(RawEventHook hook) { g_v.rawHook = hook; }
 
 bool PollEvent(Event& out) {
   if (g_v.destroyPending) CarryOutDestroy();
-  if (Pop(g_v.queue, out)) return true;
+  if (!g_v.queue.empty()) {
+    out = g_v.queue.front();
+    g_v.queue.pop_front();
+    return true;
+  }
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
   SDL_Event s;
   while (SDL_PollEvent(&s)) {
@@ -252,22 +251,21 @@ void PostQuit(int code) {
   Event e;
   e.kind = EventKind::Quit;
   e.code = code;
-  g_v.queue.push_back(e);
-  ++g_v.quitsPosted;
+  detail::QueueEvent(e);
 }
 
 void PostClose() {
   Event e;
   e.kind = EventKind::Close;
-  g_v.queue.push_back(e);
+  detail::QueueEvent(e);
 }
 
-void InjectEvent(const Event& e) {
+void detail::QueueEvent(const Event& e) {
   g_v.queue.push_back(e);
   if (e.kind == EventKind::Quit) ++g_v.quitsPosted;
 }
 
-void ClearInjectedEvents() { g_v.queue.clear(); }
+void detail::ClearQueuedEvents() { g_v.queue.clear(); }
 
 WindowRect GetWindowRect() {
   WindowRect r;
@@ -295,8 +293,8 @@ void SetWindowRect(const WindowRect& r) {
 }
 
 std::vector<DisplayMode> DisplayModes() {
-  if (g_v.modesInjected) return g_v.injectedModes;
   std::vector<DisplayMode> modes;
+  if (seam::g_hooks.displayModes && seam::g_hooks.displayModes(&modes)) return modes;
   if (!g_v.videoInit) return modes;
   const int n = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < n; ++i) {
@@ -307,34 +305,21 @@ std::vector<DisplayMode> DisplayModes() {
 }
 
 DisplayMode DesktopMode() {
-  if (g_v.modesInjected) return g_v.injectedDesktop;
+  DisplayMode desktop;
+  if (seam::g_hooks.desktopMode && seam::g_hooks.desktopMode(&desktop)) return desktop;
   SDL_DisplayMode m;
   if (!g_v.videoInit || SDL_GetDesktopDisplayMode(0, &m) != 0) return {};
   return {m.w, m.h};
 }
 
-void InjectDisplayModes(const std::vector<DisplayMode>& modes, DisplayMode desktop) {
-  g_v.modesInjected = true;
-  g_v.injectedModes = modes;
-  g_v.injectedDesktop = desktop;
-}
-
-void ClearInjectedDisplayModes() {
-  g_v.modesInjected = false;
-  g_v.injectedModes.clear();
-  g_v.injectedDesktop = {};
-}
-
 // --- Device --------------------------------------------------------------
-
-void FailNextCreateDevice() { g_v.failNextCreate = true; }
 
 bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight) {
   if (g_v.renderer) return true;
-  if (g_v.failNextCreate) {
-    g_v.failNextCreate = false;
+  DeviceResult answer;
+  if (seam::g_hooks.deviceResult && seam::g_hooks.deviceResult(DeviceCall::CreateDevice, &answer) &&
+      answer != DeviceResult::Ok)
     return false;
-  }
   if (!g_v.window || logicalWidth <= 0 || logicalHeight <= 0) return false;
   g_v.logicalW = logicalWidth;
   g_v.logicalH = logicalHeight;
@@ -371,9 +356,8 @@ void ReleaseDevice() {
 }
 
 DeviceResult SetFullscreen(bool fullscreen) {
-  ++g_v.counts.setFullscreen;
   DeviceResult scripted;
-  if (Pop(g_v.scriptFullscreen, scripted)) return scripted;
+  if (Answered(DeviceCall::SetFullscreen, scripted)) return scripted;
   if (!g_v.window) return DeviceResult::Error;
   if (fullscreen == g_v.fullscreen) return DeviceResult::Ok;
   if (SDL_SetWindowFullscreen(g_v.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -384,7 +368,7 @@ DeviceResult SetFullscreen(bool fullscreen) {
     // itself back where it was.
     Event e;
     e.kind = EventKind::DisplayChange;
-    g_v.queue.push_back(e);
+    detail::QueueEvent(e);
   }
   return DeviceResult::Ok;
 }
@@ -392,30 +376,29 @@ DeviceResult SetFullscreen(bool fullscreen) {
 bool IsFullscreen() { return g_v.fullscreen; }
 
 void Clear(uint32_t argb) {
-  ++g_v.counts.clear;
-  if (!g_v.renderer || g_v.nullRenderer) return;
+  Counted(DeviceCall::Clear);
+  if (!g_v.renderer || RasterOff()) return;
   SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_v.renderer, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
   SDL_RenderClear(g_v.renderer);
 }
 
 bool BeginScene() {
-  ++g_v.counts.beginScene;
-  bool scripted = true;
-  if (Pop(g_v.scriptBegin, scripted) && !scripted) return false;
+  DeviceResult scripted;
+  if (Answered(DeviceCall::BeginScene, scripted) && scripted != DeviceResult::Ok) return false;
   return g_v.renderer != nullptr;
 }
 
-void EndScene() { ++g_v.counts.endScene; }
+void EndScene() { Counted(DeviceCall::EndScene); }
 
 DeviceResult Present() {
-  ++g_v.counts.present;
+  Counted(DeviceCall::Present);
   DeviceResult result = DeviceResult::Ok;
   if (!g_v.renderer) {
     result = DeviceResult::Error;
   } else if (g_v.pending != PendingReset::None) {
     result = DeviceResult::Lost;
-  } else if (!g_v.nullRenderer) {
+  } else if (!RasterOff()) {
     SDL_Renderer* r = g_v.renderer;
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -431,22 +414,20 @@ DeviceResult Present() {
     }
   }
   DeviceResult scripted;
-  if (Pop(g_v.scriptPresent, scripted)) result = scripted;
+  if (seam::g_hooks.deviceResult && seam::g_hooks.deviceResult(DeviceCall::Present, &scripted)) result = scripted;
   return result;
 }
 
 DeviceResult TestCooperativeLevel() {
-  ++g_v.counts.testCooperativeLevel;
   DeviceResult scripted;
-  if (Pop(g_v.scriptCoop, scripted)) return scripted;
+  if (Answered(DeviceCall::TestCooperativeLevel, scripted)) return scripted;
   if (!g_v.renderer) return DeviceResult::Error;
   return g_v.pending == PendingReset::None ? DeviceResult::Ok : DeviceResult::NotReset;
 }
 
 DeviceResult ResetDevice() {
-  ++g_v.counts.reset;
   DeviceResult scripted;
-  if (Pop(g_v.scriptReset, scripted) && scripted != DeviceResult::Ok) return scripted;
+  if (Answered(DeviceCall::Reset, scripted) && scripted != DeviceResult::Ok) return scripted;
   if (!g_v.renderer) return DeviceResult::Error;
   if (g_v.pending == PendingReset::Device) {
     detail::DropAllNativeTextures();
@@ -459,72 +440,10 @@ DeviceResult ResetDevice() {
   return DeviceResult::Ok;
 }
 
-void SimulateDeviceReset() {
+void detail::LoseDevice() {
   if (!g_v.renderer) return;
   detail::DropAllNativeTextures();
   g_v.pending = PendingReset::Device;
-}
-
-void ScriptPresentResults(const std::vector<DeviceResult>& r) { g_v.scriptPresent.assign(r.begin(), r.end()); }
-void ScriptCooperativeLevelResults(const std::vector<DeviceResult>& r) { g_v.scriptCoop.assign(r.begin(), r.end()); }
-void ScriptResetResults(const std::vector<DeviceResult>& r) { g_v.scriptReset.assign(r.begin(), r.end()); }
-void ScriptFullscreenResults(const std::vector<DeviceResult>& r) {
-  g_v.scriptFullscreen.assign(r.begin(), r.end());
-}
-void ScriptBeginSceneResults(const std::vector<bool>& r) { g_v.scriptBegin.assign(r.begin(), r.end()); }
-
-void ClearScriptedResults() {
-  g_v.scriptPresent.clear();
-  g_v.scriptCoop.clear();
-  g_v.scriptReset.clear();
-  g_v.scriptFullscreen.clear();
-  g_v.scriptBegin.clear();
-}
-
-void SetNullRenderer(bool on) { g_v.nullRenderer = on; }
-bool NullRendererOn() { return g_v.nullRenderer; }
-
-std::string RendererName() {
-  SDL_RendererInfo info;
-  if (!g_v.renderer || SDL_GetRendererInfo(g_v.renderer, &info) != 0 || !info.name) return {};
-  return info.name;
-}
-
-DeviceCallCounts GetDeviceCallCounts() { return g_v.counts; }
-void ResetDeviceCallCounts() { g_v.counts = {}; }
-
-class RawGeometry {
- public:
-  SDL_Texture* native = nullptr;
-  std::vector<SDL_Vertex> vertices;
-};
-
-RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads) {
-  if (!g_v.renderer || !texture || !texture->native) return nullptr;
-  auto* g = new RawGeometry;
-  g->native = texture->native;
-  for (const RawQuad& q : quads) {
-    const SDL_Color c{uint8_t(q.argb >> 16), uint8_t(q.argb >> 8), uint8_t(q.argb), uint8_t(q.argb >> 24)};
-    for (int k = 0; k < 4; ++k) g->vertices.push_back({{q.corner[k].x, q.corner[k].y}, c, {q.uv[k].x, q.uv[k].y}});
-  }
-  return g;
-}
-
-void DrawRawGeometry(RawGeometry* g) {
-  if (!g || !g_v.renderer) return;
-  static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-  SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(g_v.renderer, 0, 0, 0, 0);
-  SDL_RenderClear(g_v.renderer);
-  SDL_SetTextureBlendMode(g->native, SDL_BLENDMODE_BLEND);
-  for (size_t i = 0; i + 4 <= g->vertices.size(); i += 4)
-    SDL_RenderGeometry(g_v.renderer, g->native, &g->vertices[i], 4, kIndices, 6);
-}
-
-void ReleaseRawGeometry(RawGeometry* g) { delete g; }
-
-void FlushRenderer() {
-  if (g_v.renderer) SDL_RenderFlush(g_v.renderer);
 }
 
 // --- Frame read-back and screenshots -------------------------------------

@@ -73,6 +73,11 @@ DeviceResult TestCooperativeLevel();
 // Rebuilds the renderer's objects (textures from their CPU copies).
 DeviceResult ResetDevice();
 
+// Whether the device currently shows full screen.
+bool IsFullscreen();
+// Reads the last presented frame (or the frame being drawn when none was
+// presented yet) as 640 x 480 ARGB words. False without a device.
+bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height);
 // Writes the current back buffer (the last frame drawn) to a PNG file.
 bool SaveScreenshot(const char* pngPath);
 

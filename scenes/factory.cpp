@@ -1,6 +1,7 @@
 #include "scenes/factory.h"
 
 #include "combat/enemies/control_enemy.h"
+#include "core/state/globals.h"
 #include "core/tasks/task.h"
 #include "scenes/front/game_over.h"
 #include "scenes/front/title.h"
@@ -51,6 +52,13 @@ void CreateScene(SceneId scene, int32_t arg) {
       TaskNew<SceneStandIn>(0.3f, static_cast<int32_t>(scene));
       break;
   }
+}
+
+void ReturnToTitle(Task* self) {
+  g_gameMode = MODE_PLAY;
+  self->DeleteAllOthers();
+  CreateScene(SCENE_TITLE, TITLE_LOGO);
+  self->Delete();
 }
 
 void CreateSpawner(int32_t scriptNo) {

@@ -26,12 +26,17 @@ enum SceneId : int32_t {
   SCENE_GAME_OVER = 200,
 };
 
-
 // Creates the scene's task with its constructor argument: the title (arg:
-// its TitleMode) at 0.5, a stage or ending director (arg: its StageMode) at
+// its TitlePhase) at 0.5, a stage or ending director (arg: its StageMode) at
 // 0.3, the game-over screen (arg unused) at 1.0. A scene not built yet is a
 // stand-in that ends the run through the game-over screen.
 void CreateScene(SceneId scene, int32_t arg);
+
+// Carries out the pause menu's RETURN TO TITLE (g_gameMode MODE_TO_TITLE)
+// for the task that saw it: the mode back to MODE_PLAY, so that nothing is
+// left pending for the next run, every other task deleted, the title at
+// its logo, and self deleted.
+void ReturnToTitle(Task* self);
 
 // Creates the enemy spawner of a scene with its script number at 0.9.
 void CreateSpawner(int32_t scriptNo);

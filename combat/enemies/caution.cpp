@@ -4,6 +4,7 @@
 
 #include "combat/enemies/control_enemy.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/ui.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -25,13 +26,24 @@ constexpr SideRow kSideRows[] = {
 };
 constexpr SideRow kSideTop{0, 0, 32, CAUTION_TOP};
 
-// The pictures on the title sheet, by side.
+// The pictures on the title sheet, by side: the banner with the left tip,
+// with the right tip, with the lower part of the bottom sign, or alone.
 constexpr Rect kPictures[] = {
     {0, 64, 128, 95},    // left
     {32, 64, 160, 95},   // right
     {33, 64, 128, 128},  // bottom
     {32, 64, 128, 96},   // top
 };
+namespace t1 = sheets::title1;
+static_assert(kPictures[CAUTION_LEFT].left == t1::kCautionTipLeft.x &&
+              kPictures[CAUTION_LEFT].right == t1::kCautionBanner.x + t1::kCautionBanner.w);
+static_assert(kPictures[CAUTION_RIGHT].left == t1::kCautionBanner.x &&
+              kPictures[CAUTION_RIGHT].right == t1::kCautionTipRight.x + t1::kCautionTipRight.w);
+static_assert(kPictures[CAUTION_BOTTOM].left == t1::kCautionLowerPartOfTheBottomSign.x &&
+              kPictures[CAUTION_BOTTOM].bottom ==
+                  t1::kCautionLowerPartOfTheBottomSign.y + t1::kCautionLowerPartOfTheBottomSign.h);
+static_assert(kPictures[CAUTION_TOP].left == t1::kCautionBanner.x && kPictures[CAUTION_TOP].top == t1::kCautionBanner.y &&
+              kPictures[CAUTION_TOP].bottom == t1::kCautionBanner.y + t1::kCautionBanner.h);
 
 inline constexpr float kStartScale = 2.0f;
 inline constexpr float kShrinkStep = 0.05f;

@@ -15,6 +15,9 @@
 #include "combat/player/player.h"
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/enemies.h"
+#include "core/data/sheets/player.h"
+#include "core/data/sheets/ui.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -122,6 +125,38 @@ constexpr int32_t kNoAnim = Enemy::ANIM_NONE;
 // Shared values of the background craft.
 constexpr int32_t kDecor = TASK_DECOR;
 constexpr int32_t kEntering = STATE_ENTERING;
+
+// Rows that differ in a few values only.
+// The stage-2 boss's arms: fire, timer and picture.
+constexpr KindRow Arm(int32_t kind, int32_t pattern, Roll timer, float l, float t, float r, float b) {
+  return {.first = kind, .last = kind, .hp = 600, .speed = Fixed(0.1f), .firePattern = pattern,
+          .fireTimer = timer, .animMode = Enemy::ANIM_NONE, .animBase = 999, .cell = Set(999), .type = TASK_DECOR,
+          .enemyClass = 1, .counter = Set(0), .counter2 = Set(0), .variant = 1, .shadowMode = 5,
+          .textureSlot = TEX_BOSS, .src = {l, t, r, b}, .home = Home::Parked, .angle = -0.5f};
+}
+// The background battleship (221-224 become 220): its speed, grey, scale
+// and the priority of its explosions.
+constexpr KindRow Battleship(int32_t kind, SpeedRule speed, int32_t grey, float sx, float sy, float priority) {
+  return {.first = kind, .last = kind, .becomes = 220, .speed = speed, .animMode = Enemy::ANIM_NONE,
+          .animBase = 14, .cell = Set(14), .type = TASK_DECOR, .state = STATE_ENTERING, .enemyClass = 1,
+          .counter = Set(0), .counter2 = Set(0), .grey = Set(grey), .scale = Scale(sx, sy), .variant = 0,
+          .textureSlot = TEX_BG_D, .src = {0, 0, 128, 256}, .home = Home::Priority, .homePriority = priority};
+}
+// The small background craft (301-303 and 315 become 300): speed on stage
+// and in the endings, scale, explosion priority.
+constexpr KindRow Craft(int32_t kind, float speed, float endingSpeed, float scale, float priority) {
+  return {.first = kind, .last = kind, .becomes = 300, .speed = Fixed(speed), .animMode = Enemy::ANIM_NONE,
+          .animBase = 83, .cell = Set(83), .type = TASK_DECOR, .state = STATE_ENTERING, .enemyClass = 1,
+          .counter = Set(0), .counter2 = Set(0), .scale = Scale(scale), .variant = 15, .textureSlot = TEX_PLAYER,
+          .home = Home::Priority, .homePriority = priority, .endingSpeed = endingSpeed};
+}
+// The large background craft (305, 306 become 304).
+constexpr KindRow LargeCraft(int32_t kind, float speed, float scale, float priority) {
+  return {.first = kind, .last = kind, .becomes = 304, .speed = Fixed(speed), .animMode = Enemy::ANIM_NONE,
+          .animBase = 0, .cell = Set(0), .type = TASK_DECOR, .state = STATE_ENTERING, .enemyClass = 1,
+          .counter = Set(0), .counter2 = Set(0), .scale = Scale(scale), .variant = 16, .textureSlot = TEX_PLAYER,
+          .src = {0, 192, 160, 256}, .home = Home::Priority, .homePriority = priority};
+}
 
 constexpr KindRow kKinds[] = {
     // Divers, weavers, brakers and swingers.
@@ -256,22 +291,10 @@ constexpr KindRow kKinds[] = {
     // Pieces of the stage-2 boss and the turret on the set piece.
     {.first = 200, .last = 200, .hp = 6, .speed = Fixed(0.1f), .firePattern = 3, .fireTimer = Rnd(10),
      .animBase = 176, .cell = Set(178), .enemyClass = 3, .counter2 = Set(0)},
-    {.first = 201, .last = 201, .hp = 600, .speed = Fixed(0.1f), .firePattern = 11, .fireTimer = Rnd(100),
-     .animMode = kNoAnim, .animBase = 999, .cell = Set(999), .type = kDecor, .enemyClass = 1, .counter = Set(0),
-     .counter2 = Set(0), .variant = 1, .shadowMode = 5, .textureSlot = TEX_BOSS, .src = {0, 256, 96, 320},
-     .home = Home::Parked, .angle = -0.5f},
-    {.first = 202, .last = 202, .hp = 600, .speed = Fixed(0.1f), .firePattern = 11, .fireTimer = Rnd(100),
-     .animMode = kNoAnim, .animBase = 999, .cell = Set(999), .type = kDecor, .enemyClass = 1, .counter = Set(0),
-     .counter2 = Set(0), .variant = 1, .shadowMode = 5, .textureSlot = TEX_BOSS, .src = {96, 256, 192, 320},
-     .home = Home::Parked, .angle = -0.5f},
-    {.first = 203, .last = 203, .hp = 600, .speed = Fixed(0.1f), .firePattern = 3, .fireTimer = Set(1),
-     .animMode = kNoAnim, .animBase = 999, .cell = Set(999), .type = kDecor, .enemyClass = 1, .counter = Set(0),
-     .counter2 = Set(0), .variant = 1, .shadowMode = 5, .textureSlot = TEX_BOSS, .src = {192, 192, 288, 256},
-     .home = Home::Parked, .angle = -0.5f},
-    {.first = 204, .last = 204, .hp = 600, .speed = Fixed(0.1f), .firePattern = 3, .fireTimer = Set(1),
-     .animMode = kNoAnim, .animBase = 999, .cell = Set(999), .type = kDecor, .enemyClass = 1, .counter = Set(0),
-     .counter2 = Set(0), .variant = 1, .shadowMode = 5, .textureSlot = TEX_BOSS, .src = {192, 128, 288, 192},
-     .home = Home::Parked, .angle = -0.5f},
+    Arm(201, 11, Rnd(100), 0, 256, 96, 320),
+    Arm(202, 11, Rnd(100), 96, 256, 192, 320),
+    Arm(203, 3, Set(1), 192, 192, 288, 256),
+    Arm(204, 3, Set(1), 192, 128, 288, 192),
     {.first = 205, .last = 205, .hp = 600, .speed = Fixed(0.1f), .hitW = 48, .hitH = 48, .firePattern = 11,
      .fireTimer = Set(200), .points = 50000, .animMode = kNoAnim, .animBase = 999, .cell = Set(999),
      .enemyClass = 2, .counter = Set(0), .counter2 = Set(0), .variant = 1, .shadowMode = 4,
@@ -280,63 +303,24 @@ constexpr KindRow kKinds[] = {
      .animMode = kNoAnim, .animBase = 169, .cell = Set(169), .scale = Scale(1.2f), .shadowMode = 5,
      .home = Home::Spawn, .addScrollX = true},
     // The background battleship.
-    {.first = 220, .last = 220, .speed = {1.2f, 0.0f}, .animMode = kNoAnim, .animBase = 14, .cell = Set(14),
-     .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0), .grey = Set(192),
-     .scale = Scale(0.8f, 1.06f), .variant = 0, .textureSlot = TEX_BG_D, .src = {0, 0, 128, 256},
-     .home = Home::Priority, .homePriority = 0.431f},
-    {.first = 221, .last = 221, .becomes = 220, .speed = Fixed(0.8f), .animMode = kNoAnim, .animBase = 14,
-     .cell = Set(14), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .grey = Set(186), .scale = Scale(0.6f, 0.8f), .variant = 0, .textureSlot = TEX_BG_D, .src = {0, 0, 128, 256},
-     .home = Home::Priority, .homePriority = 0.421f},
-    {.first = 222, .last = 222, .becomes = 220, .speed = Fixed(0.7f), .animMode = kNoAnim, .animBase = 14,
-     .cell = Set(14), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .grey = Set(178), .scale = Scale(0.5f, 0.66f), .variant = 0, .textureSlot = TEX_BG_D,
-     .src = {0, 0, 128, 256}, .home = Home::Priority, .homePriority = 0.411f},
-    {.first = 223, .last = 223, .becomes = 220, .speed = {0.0f, 0.4f, 2, 10.0f}, .animMode = kNoAnim,
-     .animBase = 14, .cell = Set(14), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0),
-     .counter2 = Set(0), .grey = Set(170), .scale = Scale(0.3f, 0.4f), .variant = 0, .textureSlot = TEX_BG_D,
-     .src = {0, 0, 128, 256}, .home = Home::Priority, .homePriority = 0.401f},
-    {.first = 224, .last = 224, .becomes = 220, .speed = {0.0f, 0.4f, 2, 10.0f}, .animMode = kNoAnim,
-     .animBase = 14, .cell = Set(14), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0),
-     .counter2 = Set(0), .grey = Set(228), .scale = Scale(1.5f, 2.0f), .variant = 0, .textureSlot = TEX_BG_D,
-     .src = {0, 0, 128, 256}, .home = Home::Priority, .homePriority = 0.441f},
+    Battleship(220, {1.2f, 0.0f}, 192, 0.8f, 1.06f, 0.431f),
+    Battleship(221, Fixed(0.8f), 186, 0.6f, 0.8f, 0.421f),
+    Battleship(222, Fixed(0.7f), 178, 0.5f, 0.66f, 0.411f),
+    Battleship(223, {0.0f, 0.4f, 2, 10.0f}, 170, 0.3f, 0.4f, 0.401f),
+    Battleship(224, {0.0f, 0.4f, 2, 10.0f}, 228, 1.5f, 2.0f, 0.441f),
     // Background craft (drawn from the ship sheet).
-    {.first = 300, .last = 300, .speed = Fixed(2.5f), .animMode = kNoAnim, .animBase = 83, .cell = Set(83),
-     .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .scale = Scale(0.3f), .variant = 15, .textureSlot = TEX_PLAYER, .home = Home::Priority,
-     .homePriority = 0.39f, .endingSpeed = 1.0f},
-    {.first = 301, .last = 301, .becomes = 300, .speed = Fixed(3.0f), .animMode = kNoAnim, .animBase = 83,
-     .cell = Set(83), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .scale = Scale(0.4f), .variant = 15, .textureSlot = TEX_PLAYER, .home = Home::Priority,
-     .homePriority = 0.4f, .endingSpeed = 1.5f},
-    {.first = 302, .last = 302, .becomes = 300, .speed = Fixed(3.5f), .animMode = kNoAnim, .animBase = 83,
-     .cell = Set(83), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .scale = Scale(0.5f), .variant = 15, .textureSlot = TEX_PLAYER, .home = Home::Priority,
-     .homePriority = 0.41f, .endingSpeed = 2.0f},
-    {.first = 303, .last = 303, .becomes = 300, .speed = Fixed(3.75f), .animMode = kNoAnim, .animBase = 83,
-     .cell = Set(83), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .scale = Scale(0.6f), .variant = 15, .textureSlot = TEX_PLAYER, .home = Home::Priority,
-     .homePriority = 0.42f, .endingSpeed = 2.25f},
-    {.first = 315, .last = 315, .becomes = 300, .speed = Fixed(4.75f), .animMode = kNoAnim, .animBase = 83,
-     .cell = Set(83), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .scale = Scale(1.25f), .variant = 15, .textureSlot = TEX_PLAYER, .home = Home::Priority,
-     .homePriority = 0.691f, .endingSpeed = 3.25f},
+    Craft(300, 2.5f, 1.0f, 0.3f, 0.39f),
+    Craft(301, 3.0f, 1.5f, 0.4f, 0.4f),
+    Craft(302, 3.5f, 2.0f, 0.5f, 0.41f),
+    Craft(303, 3.75f, 2.25f, 0.6f, 0.42f),
+    Craft(315, 4.75f, 3.25f, 1.25f, 0.691f),
     // 313: speed, scale and (in the endings) counter2 are drawn in Extras.
     {.first = 313, .last = 313, .becomes = 300, .animMode = kNoAnim, .animBase = 0, .cell = Set(3),
      .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0), .variant = 15,
      .textureSlot = TEX_PLAYER, .home = Home::Priority, .homePriority = 0.7f},
-    {.first = 304, .last = 304, .speed = Fixed(1.6f), .animMode = kNoAnim, .animBase = 0, .cell = Set(0),
-     .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .scale = Scale(0.6f), .variant = 16, .textureSlot = TEX_PLAYER, .src = {0, 192, 160, 256},
-     .home = Home::Priority, .homePriority = 0.41f},
-    {.first = 305, .last = 305, .becomes = 304, .speed = Fixed(1.8f), .animMode = kNoAnim, .animBase = 0,
-     .cell = Set(0), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .scale = Scale(0.8f), .variant = 16, .textureSlot = TEX_PLAYER, .src = {0, 192, 160, 256},
-     .home = Home::Priority, .homePriority = 0.42f},
-    {.first = 306, .last = 306, .becomes = 304, .speed = Fixed(2.0f), .animMode = kNoAnim, .animBase = 0,
-     .cell = Set(0), .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Set(0), .counter2 = Set(0),
-     .scale = Scale(1.0f), .variant = 16, .textureSlot = TEX_PLAYER, .src = {0, 192, 160, 256},
-     .home = Home::Priority, .homePriority = 0.43f},
+    LargeCraft(304, 1.6f, 0.6f, 0.41f),
+    LargeCraft(305, 1.8f, 0.8f, 0.42f),
+    LargeCraft(306, 2.0f, 1.0f, 0.43f),
     {.first = 310, .last = 310, .speed = Fixed(1), .animMode = kNoAnim, .animBase = 0, .cell = Set(3),
      .type = kDecor, .state = kEntering, .enemyClass = 1, .counter = Rnd(200, 200), .counter2 = Set(0),
      .scale = {1.0f, 1.0f, 20, 100.0f, false}, .variant = 15, .textureSlot = TEX_PLAYER, .home = Home::Priority,
@@ -450,8 +434,6 @@ struct PieceCentre {
 constexpr PieceCentre kPieceCentres[] = {
     {201, 96, -1}, {202, 0, -1}, {203, 80, -1}, {204, 16, -1}, {205, 32, 32}, {206, 32, 32}};
 
-constexpr Rect kBarrelRect{192, 448, 224, 480};
-constexpr Rect kGlowRect{128, 192, 192, 256};
 
 // Overlay 16, the exhaust field of the large background craft.
 float ExhaustShift(int32_t dx) {
@@ -727,13 +709,13 @@ void Enemy::Draw(SpriteBatch* sprite) {
   };
   const auto frameMod = [](uint32_t n) { return static_cast<int32_t>(g_stageFrame % n); };
   if (variant == 14) {
-    const Rect r{frameMod(3) * 32, 480, frameMod(3) * 32 + 32, 512};
+    const Rect r = RegionRect(sheets::enemy1::kFlameOverlay14, frameMod(3));
     under(TEX_ENEMY, r, 16, 16, 0, -28, Argb(frameMod(2) == 1 ? 0x80 : 0x40));
   } else if (variant == 15) {
-    const Rect r{frameMod(5) * 32, 32, frameMod(5) * 32 + 32, 64};
+    const Rect r = RegionRect(sheets::player1::kExhaustFlames, frameMod(5));
     under(TEX_PLAYER, r, 16, 16, 0, 30, kind >= 300 && kind <= 310 ? 0x80FFFFFFu : 0x6040FF40u);
   } else if (variant == 16) {
-    const Rect r{(frameMod(3) + 13) * 16, 104, (frameMod(3) + 13) * 16 + 16, 120};
+    const Rect r = RegionRect(sheets::player1::kLargeCraftExhaustField, frameMod(3));
     for (int32_t dx = 0; dx <= 168; dx += 24) {
       for (int32_t dy = 0; dy <= 176; dy += 16) {
         const int32_t k = dy / 16;
@@ -745,14 +727,14 @@ void Enemy::Draw(SpriteBatch* sprite) {
 
   under(textureSlot, src, cx, cy, 0, 0, colour);
   if (kind == 80 || kind == 88) {
-    DrawSpriteTransformed(sprite, textureSlot, kBarrelRect, cx, cy, px, py, scaleX, scaleY, x, y, turretAngle,
+    DrawSpriteTransformed(sprite, textureSlot, RegionRect(sheets::enemy1::kGunBarrelOf80_88, 0), cx, cy, px, py, scaleX, scaleY, x, y, turretAngle,
                           colour);
   }
 
   if (state == STATE_ENTERING_GLOW) {
     const float gx = (1.25f - scaleX) * 5.0f + 0.5f;
     const float gy = (1.25f - scaleY) * 5.0f + 0.5f;
-    DrawSpriteTransformed(sprite, TEX_LIFEBAR, kGlowRect, 32, 32, x / gx, y / gy, gx, gy, x, y, scaleX + 0.32f,
+    DrawSpriteTransformed(sprite, TEX_LIFEBAR, RegionRect(sheets::lifebar1::kEnteringGlow, 0), 32, 32, x / gx, y / gy, gx, gy, x, y, scaleX + 0.32f,
                           Argb(static_cast<uint8_t>(glowAlpha)));
   }
 }

@@ -40,8 +40,9 @@ void GlowGrow(Enemy& e, float g) {
   e.scaleX += g;
   e.scaleY += g;
 }
-// Becomes a solid, shootable enemy.
+// An entering enemy arrives: solid and shootable, with its sound.
 void Arrive(Enemy& e) {
+  PlaySe(SE_TARGET_2, 0, 1);
   e.state = STATE_NORMAL;
   e.type = TASK_ENEMY;
 }
@@ -73,42 +74,30 @@ bool Kind1(Enemy& e, Frame&) {
   return true;
 }
 
-// 55, 69 and 79 brake, then turn into kind 0.
-void BecomeDiver(Enemy& e, float speed) {
+// 29, 55, 69 and 79 brake by dec(n) while faster than `limit`, moving by
+// (dx, dy) times their speed; then they dive as kind `becomes` (0 or 3).
+void BecomeDiver(Enemy& e, float speed, int32_t becomes) {
   e.speed = speed;
   e.firePattern = Enemy::FIRE_ROUND_B;
   e.fireTimer = 1;
   e.counter2 = 0;
   e.animMode = Enemy::ANIM_LOOP8_FAST;
-  e.kind = 0;
+  e.kind = becomes;
 }
-bool Kind55(Enemy& e, Frame&) {
-  if (e.speed > 2.0f) {
-    Dec(e, 20);
-    e.x += e.speed;
+bool BrakeThenDive(Enemy& e, float limit, int32_t n, float dx, float dy, float diveSpeed, int32_t becomes) {
+  if (e.speed > limit) {
+    Dec(e, n);
+    e.x += dx * e.speed;
+    e.y += dy * e.speed;
   } else {
-    BecomeDiver(e, 3.0f);
+    BecomeDiver(e, diveSpeed, becomes);
   }
   return true;
 }
-bool Kind69(Enemy& e, Frame&) {
-  if (e.speed > 2.0f) {
-    Dec(e, 20);
-    e.x -= e.speed;
-  } else {
-    BecomeDiver(e, 3.0f);
-  }
-  return true;
-}
-bool Kind79(Enemy& e, Frame&) {
-  if (e.speed > 2.5f) {
-    Dec(e, 50);
-    e.y -= e.speed;
-  } else {
-    BecomeDiver(e, 1.0f);
-  }
-  return true;
-}
+bool Kind55(Enemy& e, Frame&) { return BrakeThenDive(e, 2.0f, 20, 1.0f, 0.0f, 3.0f, 0); }
+bool Kind69(Enemy& e, Frame&) { return BrakeThenDive(e, 2.0f, 20, -1.0f, 0.0f, 3.0f, 0); }
+bool Kind79(Enemy& e, Frame&) { return BrakeThenDive(e, 2.5f, 50, 0.0f, -1.0f, 1.0f, 0); }
+bool Kind29(Enemy& e, Frame&) { return BrakeThenDive(e, 2.0f, 20, 0.0f, 1.0f, 3.0f, 3); }
 
 // --- Weavers ----------------------------------------------------------------
 
@@ -146,21 +135,6 @@ bool Kind3(Enemy& e, Frame&) {
     e.counter2 = 0;
   }
   if (--e.fireTimer < 0) FireOnce(e);
-  return true;
-}
-
-bool Kind29(Enemy& e, Frame&) {
-  if (e.speed > 2.0f) {
-    Dec(e, 20);
-    e.y += e.speed;
-  } else {
-    e.firePattern = Enemy::FIRE_ROUND_B;
-    e.speed = 3.0f;
-    e.fireTimer = 1;
-    e.counter2 = 0;
-    e.animMode = Enemy::ANIM_LOOP8_FAST;
-    e.kind = 3;
-  }
   return true;
 }
 
@@ -325,7 +299,6 @@ bool Kind30(Enemy& e, Frame&) {
     e.y += e.speed / 2.0f;
     e.scaleX += 0.05f;
     e.scaleY += 0.05f;
-    PlaySe(SE_TARGET_2, 0, 1);
     Arrive(e);
   } else {
     e.kind = 13;
@@ -521,9 +494,7 @@ bool Kind31(Enemy& e, Frame&) {
     }
   } else if (i >= 191 && i <= 244) {
     if (e.scaleX >= 1.25f) {
-      e.state = STATE_NORMAL;
-      PlaySe(SE_TARGET_2, 0, 1);
-      e.type = TASK_ENEMY;
+      Arrive(e);
     } else {
       GlowGrow(e, 0.02f);
       e.y += 1.25f;
@@ -540,9 +511,7 @@ bool Kind33(Enemy& e, Frame&) {
     if (--e.counter > 0) {
       e.y += e.speed;
     } else if (e.scaleX >= 1.25f) {
-      e.state = STATE_NORMAL;
-      PlaySe(SE_TARGET_2, 0, 1);
-      e.type = TASK_ENEMY;
+      Arrive(e);
       e.counter = 0;
     } else {
       GlowGrow(e, 0.02f);
@@ -562,9 +531,7 @@ bool Kind35(Enemy& e, Frame&) {
   } else if (e.type == TASK_ENEMY_INTANGIBLE) {
     if (--e.counter < 1) {
       if (e.scaleX >= 1.25f) {
-        e.state = STATE_NORMAL;
-        PlaySe(SE_TARGET_2, 0, 1);
-        e.type = TASK_ENEMY;
+        Arrive(e);
       } else {
         GlowGrow(e, 0.02f);
         e.y += 0.5f;
@@ -586,7 +553,6 @@ bool Kind73(Enemy& e, Frame& f) {
       e.scaleX -= 0.025f;
       e.scaleY -= 0.025f;
     } else if (e.counter == 5) {
-      PlaySe(SE_TARGET_2, 0, 1);
       Arrive(e);
     }
     return true;
@@ -676,7 +642,6 @@ bool Kind59(Enemy& e, Frame&) { return DashLoop(e, -1.0f); }
 bool Kind70(Enemy& e, Frame&) {
   const int32_t v = e.counter2;
   if (v < 41) {
-    PlaySe(SE_TARGET_2, 0, 1);
     e.y += e.speed;
     Arrive(e);
     e.kind = 71;
@@ -788,29 +753,20 @@ bool Kind16(Enemy& e, Frame& f) {
 
 // --- Dispatch -------------------------------------------------------------------
 
-using Step = bool (*)(Enemy&, Frame&);
-struct StepRow {
-  int32_t kind;
-  Step step;
-};
-constexpr StepRow kSteps[] = {
-    {0, Kind0},   {1, Kind1},   {2, Kind2},   {3, Kind3},   {4, Kind4},   {5, Kind5},   {6, Kind6},
-    {7, Kind7},   {8, Kind8},   {9, Kind9},   {10, Kind10}, {11, Kind11}, {12, Kind12}, {13, Kind13},
-    {14, Kind14}, {15, Kind15}, {16, Kind16}, {29, Kind29}, {30, Kind30}, {31, Kind31}, {32, Kind32},
-    {33, Kind33}, {34, Kind34}, {35, Kind35}, {50, Kind50}, {51, Kind51}, {52, Kind52}, {53, Kind53},
-    {54, Kind54}, {55, Kind55}, {56, Kind56}, {59, Kind59}, {60, Kind60}, {61, Kind61}, {62, Kind62},
-    {63, Kind63}, {64, Kind64}, {65, Kind65}, {66, Kind66}, {67, Kind67}, {68, Kind68}, {69, Kind69},
-    {70, Kind70}, {71, Kind71}, {72, Kind72}, {73, Kind73}, {74, Kind74}, {79, Kind79},
+constexpr EnemyStepRow kSteps[] = {
+    {0, 0, Kind0}, {1, 1, Kind1}, {2, 2, Kind2}, {3, 3, Kind3}, {4, 4, Kind4}, {5, 5, Kind5}, {6, 6, Kind6},
+    {7, 7, Kind7}, {8, 8, Kind8}, {9, 9, Kind9}, {10, 10, Kind10}, {11, 11, Kind11}, {12, 12, Kind12},
+    {13, 13, Kind13}, {14, 14, Kind14}, {15, 15, Kind15}, {16, 16, Kind16}, {29, 29, Kind29}, {30, 30, Kind30},
+    {31, 31, Kind31}, {32, 32, Kind32}, {33, 33, Kind33}, {34, 34, Kind34}, {35, 35, Kind35}, {50, 50, Kind50},
+    {51, 51, Kind51}, {52, 52, Kind52}, {53, 53, Kind53}, {54, 54, Kind54}, {55, 55, Kind55}, {56, 56, Kind56},
+    {59, 59, Kind59}, {60, 60, Kind60}, {61, 61, Kind61}, {62, 62, Kind62}, {63, 63, Kind63}, {64, 64, Kind64},
+    {65, 65, Kind65}, {66, 66, Kind66}, {67, 67, Kind67}, {68, 68, Kind68}, {69, 69, Kind69}, {70, 70, Kind70},
+    {71, 71, Kind71}, {72, 72, Kind72}, {73, 73, Kind73}, {74, 74, Kind74}, {79, 79, Kind79},
 };
 
 }  // namespace
 
-bool Enemy::MoveFlying(Frame& f) {
-  for (const StepRow& row : kSteps) {
-    if (row.kind == kind) return row.step(*this, f);
-  }
-  return true;  // no step: it stands still
-}
+bool Enemy::MoveFlying(Frame& f) { return RunEnemyStep(kSteps, *this, f); }
 
 void Enemy::Steer(float px, float py, float factor, bool setAngle) {
   const float a = x > kCentreX ? std::atan2(py - y, px - x) : std::atan2(y - py, x - px);

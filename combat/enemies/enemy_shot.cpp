@@ -9,6 +9,9 @@
 #include "combat/player/option.h"
 #include "combat/player/player.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/bosses.h"
+#include "core/data/sheets/enemies.h"
+#include "core/data/sheets/ui.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -57,69 +60,75 @@ enum class Motion : uint8_t {
   Flash,       // 999
 };
 
-// The rectangle the animation sets: left = left0 + width * cell.
-struct Frames {
-  bool animated = false;
-  float left0 = 0.0f;
-  float top = 0.0f;
-  float width = 0.0f;
-  float height = 0.0f;
+// A picture of the kind table: cell `cell` of a region of the shared sheet
+// layout.
+struct Pic {
+  const sheets::Region* region;
+  int32_t cell;
 };
 
 struct ShotRow {
   int32_t kind;
   int32_t type;
   int32_t slot;
-  float rect[4];
-  Frames frames;
+  Pic rect;                       // at construction
+  const sheets::Region* frames;   // what the animation steps through; null: unchanged
   float hitW;
   float hitH;
   float scale;
   float hp;
   uint8_t alpha;
-  bool rawAngle;  // the draw angle keeps the angle argument
+  bool rawAngle;     // the draw angle keeps the angle argument
   bool ageFromZero;  // counter2 starts at 0 instead of the timer
   Motion motion;
 };
 
-constexpr Frames Anim(float left0, float top, float w, float h) { return Frames{true, left0, top, w, h}; }
-constexpr Frames kStill{};
+namespace s8 = sheets::enemyshot8x16;
+namespace s16 = sheets::enemyshot16x16;
+
+// Kind 4 reads 16 x 16 cells over the 8 x 16 pictures of kinds 3 and 1, so
+// it shows them in pairs.
+constexpr sheets::Region kTrackingPairs{0, 0, 16, 16, 4, 16, 0, "kind 4 pairs"};
+constexpr sheets::Region kShot15 = sheets::lifebar1::kLargeBulletShot15;
+constexpr sheets::Region kParticle888 = sheets::bil1::kParticles888;
+
+constexpr Pic At(const sheets::Region& r, int32_t cell = 0) { return Pic{&r, cell}; }
 
 // clang-format off
 constexpr ShotRow kShotRows[] = {
-  // kind                type             slot                rect at construction    frames                      box         scale  hp      alpha raw    age0   motion
-  {SHOT_HEAVY,         TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  {0, 16, 8, 32},      Anim(0, 16, 8, 16),     2, 2,   2.0f,  5,     255, false, false, Motion::Straight},
-  {SHOT_SMALL_B,       TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  {32, 0, 40, 16},     Anim(32, 0, 8, 16),     2, 2,   1.0f,  1,     255, false, false, Motion::Straight},
-  {SHOT_HOMING,        TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, {0, 16, 16, 32},     Anim(0, 16, 16, 16),    4, 4,   1.0f,  1,     255, false, false, Motion::Homing},
-  {SHOT_SMALL,         TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  {0, 0, 8, 16},       Anim(0, 0, 8, 16),      2, 2,   1.0f,  1,     255, false, false, Motion::Straight},
-  {SHOT_TRACKING,      TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  {0, 0, 16, 16},      Anim(0, 0, 16, 16),     4, 4,   1.0f,  1,     255, false, false, Motion::Tracking},
-  {SHOT_ROUND,         TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, {0, 16, 16, 32},     Anim(0, 16, 16, 16),    4, 4,   1.0f,  1,     255, false, false, Motion::Straight},
-  {SHOT_ROUND_B,       TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, {0, 0, 16, 16},      Anim(0, 0, 16, 16),     4, 4,   1.0f,  1,     255, false, false, Motion::Straight},
-  {SHOT_SEEKER,        TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, {32, 50, 40, 59},    kStill,                 2, 2,   1.0f,  9999,  0,   true,  false, Motion::Seeker},
-  {SHOT_SPINNER,       TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, {64, 48, 80, 64},    Anim(64, 48, 16, 16),   4, 4,   1.0f,  1,     255, false, false, Motion::Spin},
-  {SHOT_ROUND_C,       TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, {64, 32, 80, 48},    Anim(64, 32, 16, 16),   4, 4,   1.0f,  1,     255, false, false, Motion::Straight},
-  {SHOT_DROP_DASH,     TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, {0, 64, 16, 80},     kStill,                 4, 4,   2.25f, 9999,  0,   true,  false, Motion::DropDash},
-  {SHOT_SEEKER_B,      TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, {32, 50, 40, 59},    kStill,                 2, 2,   1.0f,  9999,  0,   true,  false, Motion::Seeker},
-  {SHOT_BRAKE,         TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, {0, 32, 16, 48},     Anim(0, 32, 16, 16),    2, 2,   1.0f,  1,     255, false, false, Motion::Brake},
-  {SHOT_MARKER,        TASK_DECOR,     TEX_ENEMYSHOT16X16, {32, 80, 64, 112},   kStill,                 0, 0,   2.0f,  9999,  255, true,  false, Motion::LockOn},
-  {SHOT_SPINNER_SMALL, TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  {56, 56, 64, 64},    kStill,                 1, 1,   1.0f,  1,     255, false, false, Motion::Spin},
-  {SHOT_LARGE,         TASK_ENEMYSHOT, TEX_LIFEBAR,        {224, 128, 256, 192}, kStill,                12, 30,  1.0f,  2,     192, false, false, Motion::Straight},
-  {SHOT_PARTICLE,      TASK_DECOR,     TEX_BG_B,           {0, 224, 16, 256},   Anim(0, 224, 16, 32),   2, 4,   1.0f,  1,     255, false, false, Motion::Particle},
-  {SHOT_TRAIL,         TASK_DECOR,     TEX_ENEMYSHOT16X16, {0, 64, 16, 80},     Anim(0, 64, 16, 16),    2, 2,   1.0f,  1,     255, true,  true,  Motion::AfterImage},
-  {SHOT_DRIFT,         TASK_DECOR,     TEX_ENEMYSHOT16X16, {0, 112, 16, 128},   Anim(0, 112, 16, 16),   2, 4,   1.0f,  1,     255, false, false, Motion::Drift},
-  {SHOT_FALL,          TASK_DECOR,     TEX_ENEMYSHOT8X16,  {32, 48, 40, 56},    kStill,                 2, 4,   1.0f,  1,     255, false, true,  Motion::Fall},
-  {SHOT_STREAK,        TASK_DECOR,     TEX_ENEMYSHOT8X16,  {0, 48, 8, 64},      Anim(0, 48, 8, 16),     2, 4,   0.6f,  1,     255, false, true,  Motion::Streak},
-  {SHOT_PUFF,          TASK_DECOR,     TEX_ENEMYSHOT16X16, {0, 16, 16, 32},     Anim(0, 64, 16, 16),    2, 4,   1.0f,  1,     64,  false, true,  Motion::Puff},
-  {SHOT_CHARGE,        TASK_DECOR,     TEX_ENEMYSHOT16X16, {0, 64, 16, 80},     Anim(0, 64, 16, 16),    2, 4,   10.0f, 1,     0,   true,  true,  Motion::Charge},
-  {SHOT_TRAIL_SCALED,  TASK_DECOR,     TEX_ENEMYSHOT16X16, {32, 50, 40, 59},    Anim(32, 50, 8, 9),     2, 2,   1.0f,  1,     255, true,  true,  Motion::AfterImage},
-  {SHOT_AFTERIMAGE,    TASK_DECOR,     TEX_ENEMYSHOT16X16, {0, 48, 8, 56},      Anim(0, 48, 8, 8),      2, 4,   1.0f,  1,     0,   true,  true,  Motion::LateImage},
-  {SHOT_FLASH,         TASK_DECOR,     TEX_ENEMYSHOT16X16, {16, 32, 32, 48},    kStill,                 2, 4,   1.0f,  1,     96,  false, false, Motion::Flash},
+  // kind              type            slot                rect at construction          frames                       box       scale  hp     alpha raw    age0   motion
+  {SHOT_HEAVY,         TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  At(s8::kKind0Heavy),          &s8::kKind0Heavy,            2, 2,     2.0f,  5,     255, false, false, Motion::Straight},
+  {SHOT_SMALL_B,       TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  At(s8::kKind1),               &s8::kKind1,                 2, 2,     1.0f,  1,     255, false, false, Motion::Straight},
+  {SHOT_HOMING,        TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, At(s16::kKinds2_5PuffStart),  &s16::kKinds2_5PuffStart,    4, 4,     1.0f,  1,     255, false, false, Motion::Homing},
+  {SHOT_SMALL,         TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  At(s8::kKind3),               &s8::kKind3,                 2, 2,     1.0f,  1,     255, false, false, Motion::Straight},
+  {SHOT_TRACKING,      TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  At(kTrackingPairs),           &kTrackingPairs,             4, 4,     1.0f,  1,     255, false, false, Motion::Tracking},
+  {SHOT_ROUND,         TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, At(s16::kKinds2_5PuffStart),  &s16::kKinds2_5PuffStart,    4, 4,     1.0f,  1,     255, false, false, Motion::Straight},
+  {SHOT_ROUND_B,       TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, At(s16::kKind6),              &s16::kKind6,                4, 4,     1.0f,  1,     255, false, false, Motion::Straight},
+  {SHOT_SEEKER,        TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, At(s16::kSeeker7_11AndTrail997), nullptr,                  2, 2,     1.0f,  9999,  0,   true,  false, Motion::Seeker},
+  {SHOT_SPINNER,       TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, At(s16::kKind8Spinner),       &s16::kKind8Spinner,         4, 4,     1.0f,  1,     255, false, false, Motion::Spin},
+  {SHOT_ROUND_C,       TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, At(s16::kKind9),              &s16::kKind9,                4, 4,     1.0f,  1,     255, false, false, Motion::Straight},
+  {SHOT_DROP_DASH,     TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, At(s16::kKinds10_991_995_996), nullptr,                    4, 4,     2.25f, 9999,  0,   true,  false, Motion::DropDash},
+  {SHOT_SEEKER_B,      TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, At(s16::kSeeker7_11AndTrail997), nullptr,                  2, 2,     1.0f,  9999,  0,   true,  false, Motion::Seeker},
+  {SHOT_BRAKE,         TASK_ENEMYSHOT, TEX_ENEMYSHOT16X16, At(s16::kKind12),             &s16::kKind12,               2, 2,     1.0f,  1,     255, false, false, Motion::Brake},
+  {SHOT_MARKER,        TASK_DECOR,     TEX_ENEMYSHOT16X16, At(s16::kLockOnMarker13),     nullptr,                     0, 0,     2.0f,  9999,  255, true,  false, Motion::LockOn},
+  {SHOT_SPINNER_SMALL, TASK_ENEMYSHOT, TEX_ENEMYSHOT8X16,  At(s8::kKind14Spinner),       nullptr,                     1, 1,     1.0f,  1,     255, false, false, Motion::Spin},
+  {SHOT_LARGE,         TASK_ENEMYSHOT, TEX_LIFEBAR,        At(kShot15),                  nullptr,                     12, 30,   1.0f,  2,     192, false, false, Motion::Straight},
+  {SHOT_PARTICLE,      TASK_DECOR,     TEX_BG_B,           At(kParticle888),             &kParticle888,               2, 4,     1.0f,  1,     255, false, false, Motion::Particle},
+  {SHOT_TRAIL,         TASK_DECOR,     TEX_ENEMYSHOT16X16, At(s16::kKinds10_991_995_996), &s16::kKinds10_991_995_996, 2, 2,     1.0f,  1,     255, true,  true,  Motion::AfterImage},
+  {SHOT_DRIFT,         TASK_DECOR,     TEX_ENEMYSHOT16X16, At(s16::kDrift992),           &s16::kDrift992,             2, 4,     1.0f,  1,     255, false, false, Motion::Drift},
+  {SHOT_FALL,          TASK_DECOR,     TEX_ENEMYSHOT8X16,  At(s8::kSparks993),           nullptr,                     2, 4,     1.0f,  1,     255, false, true,  Motion::Fall},
+  {SHOT_STREAK,        TASK_DECOR,     TEX_ENEMYSHOT8X16,  At(s8::kStreak994),           &s8::kStreak994,             2, 4,     0.6f,  1,     255, false, true,  Motion::Streak},
+  {SHOT_PUFF,          TASK_DECOR,     TEX_ENEMYSHOT16X16, At(s16::kKinds2_5PuffStart),  &s16::kKinds10_991_995_996,  2, 4,     1.0f,  1,     64,  false, true,  Motion::Puff},
+  {SHOT_CHARGE,        TASK_DECOR,     TEX_ENEMYSHOT16X16, At(s16::kKinds10_991_995_996), &s16::kKinds10_991_995_996, 2, 4,     10.0f, 1,     0,   true,  true,  Motion::Charge},
+  {SHOT_TRAIL_SCALED,  TASK_DECOR,     TEX_ENEMYSHOT16X16, At(s16::kSeeker7_11AndTrail997), &s16::kSeeker7_11AndTrail997, 2, 2, 1.0f,  1,     255, true,  true,  Motion::AfterImage},
+  {SHOT_AFTERIMAGE,    TASK_DECOR,     TEX_ENEMYSHOT16X16, At(s16::kAfterImage998),      &s16::kAfterImage998,        2, 4,     1.0f,  1,     0,   true,  true,  Motion::LateImage},
+  {SHOT_FLASH,         TASK_DECOR,     TEX_ENEMYSHOT16X16, At(s16::kKind12, 1),          nullptr,                     2, 4,     1.0f,  1,     96,  false, false, Motion::Flash},
 };
 // clang-format on
 
 // The picture of kinds 888 and 992 while their counter is below 64.
-inline constexpr float kParticleQuietRect[4] = {0, 224, 16, 256};
-inline constexpr float kDriftQuietRect[4] = {48, 112, 64, 128};
+constexpr Pic kParticleQuiet = At(kParticle888, 0);
+constexpr Pic kDriftQuiet = At(s16::kDrift992, 3);
 inline constexpr int32_t kQuietBelow = 64;
 
 // The box an unknown kind keeps (it flies as kind 3 otherwise).
@@ -137,6 +146,20 @@ const ShotRow& RowFor(int32_t kind) {
   const ShotRow* row = RowOf(kind);
   return row != nullptr ? *row : *RowOf(SHOT_SMALL);
 }
+
+void SetRect(float rect[4], const sheets::Region& region, int32_t cell) {
+  const Rect r = RegionRect(region, cell);
+  rect[0] = static_cast<float>(r.left);
+  rect[1] = static_cast<float>(r.top);
+  rect[2] = static_cast<float>(r.right);
+  rect[3] = static_cast<float>(r.bottom);
+}
+
+// Alpha less step, stopping at 0 instead of wrapping.
+uint8_t Faded(uint8_t alpha, uint8_t step) { return alpha > step ? static_cast<uint8_t>(alpha - step) : 0; }
+
+// After-images end on their 32nd update.
+inline constexpr int32_t kAfterImageLife = 32;
 
 bool IsBullet(int32_t type) { return type == TASK_ENEMYSHOT; }
 
@@ -215,7 +238,7 @@ EnemyShot::EnemyShot(int32_t shotKind, float px, float py, float shotAngle, floa
   kind = row.kind;
   type = row.type;
   textureSlot = row.slot;
-  for (int i = 0; i < 4; ++i) srcRect[i] = row.rect[i];
+  SetRect(srcRect, *row.rect.region, row.rect.cell);
   if (known != nullptr) {
     hitW = row.hitW;
     hitH = row.hitH;
@@ -247,13 +270,10 @@ EnemyShot::EnemyShot(int32_t shotKind, float px, float py, float shotAngle, floa
       counter2 = std::rand() % 300 + 50;
       break;
     }
-    case SHOT_FALL: {
+    case SHOT_FALL:
       cell = std::rand() % 4;
-      const float left = 32.0f + 8.0f * static_cast<float>(cell);
-      srcRect[0] = left;
-      srcRect[2] = left + 8.0f;
+      SetRect(srcRect, *row.rect.region, cell);
       break;
-    }
     case SHOT_PUFF:
       scale = size;
       angle = 1.5f * size;
@@ -396,7 +416,7 @@ bool EnemyShot::Move() {
           Delete();
           return false;
         }
-        alpha = alpha > 5 ? static_cast<uint8_t>(alpha - 5) : 0;
+        alpha = Faded(alpha, 5);
         scale += 0.1f;
       } else {
         if (scale >= angle + 3.0f) {
@@ -409,7 +429,7 @@ bool EnemyShot::Move() {
       break;
     case Motion::Charge:
       if (scale > 0.5f) {
-        alpha = alpha < 250 ? static_cast<uint8_t>(alpha + 5) : 255;
+        alpha = alpha < 250 ? static_cast<uint8_t>(alpha + 5) : 255;  // never wraps
         scale -= 0.5f;
       } else {
         TaskNew<EnemyShot>(kChargeShotPriority, SHOT_SEEKER, x, y, angle, 8.0f, 250, 0.0f);
@@ -419,31 +439,19 @@ bool EnemyShot::Move() {
       }
       break;
     case Motion::AfterImage:
-      counter2 += 1;
-      if (counter2 >= 32) {
-        Delete();
-        return false;
-      }
-      MoveStraight();
-      if (counter2 == 1) {
-        alpha = 212;
-      } else {
-        alpha = alpha > 6 ? static_cast<uint8_t>(alpha - 6) : 0;
-      }
-      break;
     case Motion::LateImage:
       counter2 += 1;
-      if (counter2 >= 32) {
+      if (counter2 >= kAfterImageLife) {
         Delete();
         return false;
       }
       MoveStraight();
-      if (counter2 < 3) {
-        alpha = 0;
-      } else if (counter2 == 3) {
-        alpha = 96;
+      if (row.motion == Motion::AfterImage) {
+        // Bright at once, then fading.
+        alpha = counter2 == 1 ? 212 : Faded(alpha, 6);
       } else {
-        alpha = alpha > 3 ? static_cast<uint8_t>(alpha - 3) : 0;
+        // Hidden for two updates, then fading from 96.
+        alpha = counter2 < 3 ? 0 : counter2 == 3 ? 96 : Faded(alpha, 3);
       }
       break;
     case Motion::Flash:
@@ -452,7 +460,7 @@ bool EnemyShot::Move() {
         return false;
       }
       counter2 += 2;
-      if (alpha > 0) alpha -= 1;
+      alpha = Faded(alpha, 1);
       scale += static_cast<float>(counter2 / 10);
       break;
   }
@@ -503,18 +511,14 @@ void EnemyShot::Animate() {
   if (counter >= 0) return;
   cell = (cell + 1) % 4;
   counter = 6;
-  const Frames& f = RowFor(kind).frames;
-  if (!f.animated) return;
-  const float* quiet = kind == SHOT_PARTICLE ? kParticleQuietRect : kind == SHOT_DRIFT ? kDriftQuietRect : nullptr;
+  const sheets::Region* frames = RowFor(kind).frames;
+  if (frames == nullptr) return;
+  const Pic* quiet = kind == SHOT_PARTICLE ? &kParticleQuiet : kind == SHOT_DRIFT ? &kDriftQuiet : nullptr;
   if (quiet != nullptr && counter2 < kQuietBelow) {
-    for (int i = 0; i < 4; ++i) srcRect[i] = quiet[i];
-    return;
+    SetRect(srcRect, *quiet->region, quiet->cell);
+  } else {
+    SetRect(srcRect, *frames, cell);
   }
-  const float left = f.left0 + f.width * static_cast<float>(cell);
-  srcRect[0] = left;
-  srcRect[1] = f.top;
-  srcRect[2] = left + f.width;
-  srcRect[3] = f.top + f.height;
 }
 
 void EnemyShot::CollidePlayer() {

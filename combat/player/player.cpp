@@ -180,10 +180,7 @@ Player::Player(float px, float py, float sp, uint32_t maxEnergy, int32_t mode, i
     ship_links::CreatePod(OPTION_LEFT, x - 32.0f, y + 32.0f);
   } else {
     // Re-link the pods that survived the lost ship.
-    const uint32_t n = TaskCount(TASK_OPTION);
-    for (uint32_t i = 0; i < n; ++i) {
-      auto* pod = TaskFind<TaskEx>(TASK_OPTION, static_cast<int32_t>(i));
-      if (pod == nullptr || (pod->kind != OPTION_RIGHT && pod->kind != OPTION_LEFT)) continue;
+    ship_links::ForEachMainPod([this](TaskEx* pod) {
       int32_t& alive = pod->kind == OPTION_RIGHT ? optionRightAlive : optionLeftAlive;
       if (pod->hp >= pod->maxHp) {
         alive = 1;
@@ -193,7 +190,7 @@ Player::Player(float px, float py, float sp, uint32_t maxEnergy, int32_t mode, i
       } else {
         ship_links::HealPod(pod, 256);
       }
-    }
+    });
   }
 
   shadowMode = ShadowOfScene(g_stageNo, g_stageFrame);

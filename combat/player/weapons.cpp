@@ -204,12 +204,9 @@ void Player::PowerUp(int32_t powerKind, int32_t cap) {
         hp = maxHp;
         ship_links::AddPoints(10000, POINTS_BONUS, x, y);
         TaskNew<message>(0.8f, MSG_STYLE_FLAT, "10000", x, y, 0, 1);
-        const uint32_t n = TaskCount(TASK_OPTION);
-        for (uint32_t i = 0; i < n; ++i) {
-          auto* pod = TaskFind<TaskEx>(TASK_OPTION, static_cast<int32_t>(i));
-          if (pod == nullptr || (pod->kind != OPTION_RIGHT && pod->kind != OPTION_LEFT)) continue;
+        ship_links::ForEachMainPod([](TaskEx* pod) {
           if (pod->hp < pod->maxHp) ship_links::HealPod(pod, pod->state == STATE_PLAYER_DOWN ? 256 : 128);
-        }
+        });
       } else {
         ++shotLevel;
         TaskNew<message>(0.8f, MSG_STYLE_POWER_UP, "WEAPON LEVEL UP!", x, y, 0, 1);

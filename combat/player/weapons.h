@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "combat/player/option.h"
 #include "core/tasks/task.h"
 
 namespace ship_links {
@@ -13,6 +14,15 @@ namespace ship_links {
 bool CreatePod(int32_t podKind, float x, float y);
 // option::Heal on a pod task (type TASK_OPTION).
 void HealPod(TaskEx* pod, int32_t amount);
+// Calls f on each of the two main pods (kinds 77 and 88) there are.
+template <class F>
+void ForEachMainPod(F&& f) {
+  const uint32_t n = TaskCount(TASK_OPTION);
+  for (uint32_t i = 0; i < n; ++i) {
+    auto* pod = static_cast<TaskEx*>(TaskFind(TASK_OPTION, static_cast<int32_t>(i)));
+    if (pod != nullptr && (pod->kind == OPTION_RIGHT || pod->kind == OPTION_LEFT)) f(pod);
+  }
+}
 // Score::Count / Score::AddPoints on the score task, when there is one.
 void CountStat(int32_t what);
 void AddPoints(uint32_t points, int32_t flag, float x, float y);

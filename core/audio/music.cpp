@@ -15,10 +15,6 @@
 
 namespace {
 
-VoxCreateFn g_testFactory = nullptr;
-std::string g_testModulePath;
-
-constexpr const char* kModuleBase = "DATA/dll/Vox";
 constexpr const char* kFailCaption = "起動できません";
 
 // The pause menu's cursor places.
@@ -64,10 +60,6 @@ void Fail(const char* text, const char* reason) {
 
 }  // namespace
 
-void SetMusicPlayerFactoryForTest(VoxCreateFn factory) { g_testFactory = factory; }
-
-void SetMusicModulePathForTest(const char* path) { g_testModulePath = path ? path : ""; }
-
 Ogg_music::Ogg_music() noexcept {
   type = TASK_MUSIC;
   confirmLatch = 1;
@@ -76,23 +68,17 @@ Ogg_music::Ogg_music() noexcept {
   fading = 0;
   musicVolume = float(g_volume) / 100.0f;
 
-  if (g_testFactory) {
-    createVox = g_testFactory;
-  } else {
-    const std::string path =
-        g_testModulePath.empty() ? std::string(kModuleBase) + plat::ModuleSuffix() : g_testModulePath;
-    module = plat::OpenModule(path.c_str());
-    if (!module) {
-      const std::string reason = "cannot start: the music player module " + path + " could not be loaded.";
-      Fail("Vox_d.dllの読み込みに失敗しました", reason.c_str());
-      return;
-    }
-    createVox = reinterpret_cast<VoxCreateFn>(plat::ModuleSymbol(module, VOX_CREATE_ENTRY));
-    if (!createVox) {
-      Fail("oggサウンドドライバ取得に失敗しました",
-           "cannot start: the music player module has no entry CreateVox.");
-      return;
-    }
+  const std::string path = std::string(kMusicModuleBase) + plat::ModuleSuffix();
+  module = plat::OpenModule(path.c_str());
+  if (!module) {
+    const std::string reason = "cannot start: the music player module " + path + " could not be loaded.";
+    Fail("Vox_d.dllの読み込みに失敗しました", reason.c_str());
+    return;
+  }
+  createVox = reinterpret_cast<VoxCreateFn>(plat::ModuleSymbol(module, VOX_CREATE_ENTRY));
+  if (!createVox) {
+    Fail("oggサウンドドライバ取得に失敗しました", "cannot start: the music player module has no entry CreateVox.");
+    return;
   }
   vox = createVox();
   if (!vox) Fail("oggサウンドドライバ生成に失敗しました", "cannot start: the music player could not be created.");

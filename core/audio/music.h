@@ -61,9 +61,5 @@ class Ogg_music : public TaskEx {
 // the command.
 void SendMusicCommand(int32_t command, const char* path, float param);
 
-// Tests: while set, new music tasks take their player from this function
-// instead of loading the playback module (null: the module again).
-void SetMusicPlayerFactoryForTest(VoxCreateFn factory);
-// Tests: the whole module path (suffix included) to load in place of
-// "DATA/dll/Vox" plus the platform's suffix (null: the usual path).
-void SetMusicModulePathForTest(const char* path);
+// The music player module: this path plus the platform's module suffix.
+inline constexpr const char* kMusicModuleBase = "DATA/dll/Vox";

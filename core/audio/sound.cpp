@@ -3,8 +3,10 @@
 #include "core/audio/sound.h"
 
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
+#include "core/data/inventory.h"
 #include "platform/audio.h"
 #include "platform/system.h"
 
@@ -25,30 +27,10 @@ constexpr InitStepText kInitStepTexts[] = {
     {plat::AudioStep::Device, "パフォーマンスの初期化に失敗"},
 };
 
-// The effects of the start-up, in slot order ("DATA/wav/a-<name>.wav").
-struct SeFile {
-  int32_t slot;
-  const char* name;
-};
-constexpr SeFile kSeFiles[] = {
-    {SE_BOMB05, "Bomb05"},       {SE_MYSHOT02, "Myshot02"},    {SE_BOMB01, "Bomb01"},
-    {SE_PAUSE, "pause"},         {SE_CHG6, "CHG6"},            {SE_MYSHOT04, "Myshot04"},
-    {SE_YUUDOU2, "yuudou2"},     {SE_LASER, "laser"},          {SE_BOMB02, "Bomb02"},
-    {SE_GET, "Get"},             {SE_KASOKU, "kasoku"},        {SE_UP, "up"},
-    {SE_BONUS, "bonus"},         {SE_KINKIN, "kinkin"},        {SE_MESSAGE, "message"},
-    {SE_ASIOTO, "asioto"},       {SE_CHG5, "CHG5"},            {SE_ONEUP, "oneUP"},
-    {SE_BOMB06, "Bomb06"},       {SE_CAUTION, "caution"},      {SE_MM_GUN10, "mm-gun10"},
-    {SE_MM_SHOOT18, "mm-shoot18"}, {SE_MM_POWER11, "mm-power11"}, {SE_MK_DASH, "mk-dash"},
-    {SE_OPT_OFF, "opt-off"},     {SE_LLOCK, "llock"},          {SE_DASH1, "dash1"},
-    {SE_PON1, "pon1"},           {SE_LOCKON, "lockon"},        {SE_LLASER, "llaser"},
-    {SE_ALART, "alart"},         {SE_TARGET, "target"},        {SE_TARGET_2, "target-2"},
-    {SE_SELECT, "select"},       {SE_OPT_HIT, "opt-hit"},      {SE_OPT_ON, "opt-on"},
-    {SE_OPT_ON2, "opt-on2"},     {SE_LOGO, "logo"},            {SE_HIT1, "hit1"},
-    {SE_CHG4, "CHG4"},           {SE_TARGET_3, "target-3"},    {SE_CRASH, "crash"},
-    {SE_LASER_1, "Laser-1"},     {SE_LASER_2, "Laser-2"},      {SE_SHUTT, "shutt"},
-    {SE_WARP, "warp"},
-};
-static_assert(sizeof(kSeFiles) / sizeof(kSeFiles[0]) == 46, "46 effects are loaded at start-up");
+// The effects of the start-up are the inventory's sounds, in slot order
+// ("DATA/wav/<name>").
+static_assert(std::size(inv::kSounds) == 46, "46 effects are loaded at start-up");
+static_assert(inv::kSounds[0].slot == SE_BOMB05 && inv::kSounds[45].slot == SE_WARP);
 
 }  // namespace
 
@@ -83,10 +65,10 @@ int32_t LoadSe(int32_t slot, const char* path) {
 }
 
 void LoadAllSe() {
-  for (const SeFile& f : kSeFiles) {
+  for (const inv::Sound& s : inv::kSounds) {
     char path[128];
-    std::snprintf(path, sizeof path, "DATA/wav/a-%s.wav", f.name);
-    LoadSe(f.slot, path);
+    std::snprintf(path, sizeof path, "DATA/wav/%s", s.name);
+    LoadSe(s.slot, path);
   }
 }
 

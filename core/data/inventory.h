@@ -122,8 +122,15 @@ struct KindRange {
 // The kinds a script may name: the kinds the spawner can make. A kind joins
 // this list when its class is built; the large ground kinds (80-89, 600)
 // join it with exceptScript 7: they do not belong in the unscrolled stage 7.
+// Ordinary flying kinds below 80 that have a movement step (74 and 75 are
+// left out: they destroy themselves outside a boss fight, giving free
+// points); 50-79 come in behind a warning sign.
 inline constexpr KindRange kSpawnableKinds[] = {
-    {0, 7, 0},
+    {0, 16, 0},
+    {29, 35, 0},
+    {50, 56, 0},
+    {59, 73, 0},
+    {79, 79, 0},
     {300, 303, 0},
 };
 
@@ -136,8 +143,42 @@ inline constexpr const char* kMessageFile = "Message.kmsg";
 inline constexpr std::size_t kMessageMaxBytes = 4000;
 inline constexpr std::size_t kMessageBuffer = 512;  // extracted message, with its "@E"
 inline constexpr int kMessageCount = 35;
-inline constexpr int kMessageMaxLine = 48;
-inline constexpr int kMessageMaxLines = 4;
+
+// Where each message is shown: the Show of its scene, boxed (centred 0) or
+// centred without a box, with its frames and frames per byte (the longest
+// showing where a scene has two). Indices no scene shows are placeholders
+// without text.
+struct MessageUse {
+  int index;
+  int centred;
+  int frames;
+  int framesPerChar;
+};
+inline constexpr MessageUse kMessageUses[] = {
+    {0, 0, 500, 1},  {1, 1, 500, 2},  {5, 1, 500, 2},  {6, 0, 400, 1},  {7, 1, 600, 2},  {8, 1, 600, 2},
+    {9, 1, 500, 2},  {10, 0, 400, 1}, {11, 0, 450, 1}, {12, 1, 500, 2}, {14, 1, 600, 2}, {15, 1, 600, 2},
+    {16, 0, 400, 1}, {17, 0, 400, 1}, {18, 1, 500, 2}, {19, 1, 600, 2}, {20, 0, 400, 1}, {21, 1, 650, 2},
+    {22, 0, 500, 2}, {23, 0, 400, 1}, {24, 1, 500, 2}, {25, 0, 400, 1}, {26, 1, 500, 2}, {27, 1, 500, 2},
+    {28, 0, 400, 1}, {30, 0, 500, 1}, {31, 1, 520, 2}, {32, 1, 600, 2}, {33, 1, 600, 2}, {34, 0, 700, 1},
+};
+inline constexpr int kMessageUnused[] = {2, 3, 4, 13, 29};
+// The use of a message; null for a placeholder.
+constexpr const MessageUse* MessageUseOf(int index) {
+  for (const MessageUse& u : kMessageUses)
+    if (u.index == index) return &u;
+  return nullptr;
+}
+// Line limits in bytes (a full-width character takes two bytes and 16
+// pixels): a boxed line stays inside the 420 x 140 box, a centred one on
+// the screen's 640 pixels.
+inline constexpr int kMessageBoxedMaxLine = 50;
+inline constexpr int kMessageBoxedMaxLines = 6;
+inline constexpr int kMessageCentredMaxLine = 80;
+inline constexpr int kMessageCentredMaxLines = 4;
+// The bytes typed before the fade begins, and the share of them a text may
+// use so that it stays readable for a while.
+constexpr int MessageTypedBytes(const MessageUse& u) { return (u.frames - 63) / (u.framesPerChar + 1); }
+inline constexpr int kMessageTypingPercent = 60;
 
 // ---- Sound effects: DATA/wav/<name>.wav, plain RIFF PCM ------------------
 

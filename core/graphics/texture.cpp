@@ -42,11 +42,13 @@ void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot) 
   g_textures[slot] = texture;
 }
 
+void LoadSheet(const sheets::Sheet& sheet, int32_t slot) {
+  const std::string path = std::string("DATA/KDAT/") + sheet.name + ".kdat";
+  LoadTexture(path.c_str(), sheet.side, sheet.side, slot);
+}
+
 void LoadStartupTextures() {
-  for (const sheets::Sheet* sheet : sheets::kStartupSheets) {
-    const std::string path = std::string("DATA/KDAT/") + sheet->name + ".kdat";
-    LoadTexture(path.c_str(), sheet->side, sheet->side, sheet->slot);
-  }
+  for (const sheets::Sheet* sheet : sheets::kStartupSheets) LoadSheet(*sheet, sheet->slot);
 }
 
 void ReleaseTextures() {

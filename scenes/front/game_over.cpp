@@ -19,10 +19,7 @@ void GameOver::Update() {
   // controller that would carry it out is gone, so the screen does it here
   // and no pending request reaches the next run.
   if (g_gameMode == MODE_TO_TITLE) {
-    g_gameMode = MODE_PLAY;
-    DeleteAllOthers();
-    CreateScene(SCENE_TITLE, TITLE_LOGO);
-    Delete();
+    ReturnToTitle(this);
     return;
   }
   ++counter;

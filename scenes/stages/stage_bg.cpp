@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/data/sheets/backgrounds.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -20,7 +21,8 @@ struct KindRow {
   int32_t kind;
   int32_t type;
   int32_t slot;  // -1: by the cloud rule (14, 11 from kind 11)
-  float src[4];
+  const sheets::Region* region;  // the picture's place on its sheet; null: src
+  float src[4];                  // left, top, right, bottom
   float scaleX;  // 0: keep 0.75
   float scaleY;
   Take angleTake;
@@ -33,33 +35,33 @@ struct KindRow {
 
 constexpr KindRow kKinds[] = {
     // Clouds and cloud shadows.
-    {0, TASK_BACKGROUND, -1, {0, 0, 512, 256}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {1, TASK_BACKGROUND, -1, {0, 256, 128, 384}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {2, TASK_BACKGROUND, -1, {128, 256, 256, 352}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {3, TASK_BACKGROUND, -1, {320, 256, 512, 352}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {4, TASK_BACKGROUND, -1, {0, 384, 128, 448}, 0.4f, 0.4f, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {5, TASK_BACKGROUND, -1, {0, 448, 128, 512}, 0.3f, 0.3f, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {6, TASK_BACKGROUND, -1, {128, 352, 512, 512}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {7, TASK_BACKGROUND, -1, {256, 256, 320, 288}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {8, TASK_BACKGROUND, -1, {256, 288, 288, 320}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {9, TASK_BACKGROUND, -1, {288, 288, 320, 320}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {10, TASK_BACKGROUND, -1, {256, 320, 320, 352}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {11, TASK_BACKGROUND, -1, {0, 0, 512, 256}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
-    {12, TASK_BACKGROUND, -1, {0, 256, 512, 512}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {0, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind0, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {1, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind1, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {2, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind2, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {3, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind3, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {4, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind4, {}, 0.4f, 0.4f, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {5, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind5, {}, 0.3f, 0.3f, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {6, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind6, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {7, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind7, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {8, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind8, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {9, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind9, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {10, TASK_BACKGROUND, -1, &sheets::kumo1_s::kCloudKind10, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {11, TASK_BACKGROUND, -1, &sheets::kumo1::kCloudKind11, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
+    {12, TASK_BACKGROUND, -1, &sheets::kumo1::kCloudKind12, {}, 0, 0, TAKE_CLOUD, 0, TAKE_CLOUD, 0, -1, -1},
     // The drift piece: its cell (8 or 9) and scale are set in the constructor.
-    {13, TASK_DECOR, 14, {256, 288, 288, 320}, 0, 0, TAKE_FIXED, 1.75f, TAKE_CLOUD, 0, 128, 224},
+    {13, TASK_DECOR, 14, &sheets::kumo1_s::kCloudKind8, {}, 0, 0, TAKE_FIXED, 1.75f, TAKE_CLOUD, 0, 128, 224},
     // Scene pictures.
-    {20, TASK_DECOR, 6, {0, 0, 224, 64}, 1.0f, 0.25f, TAKE_FIXED, 0, TAKE_FIXED, 8.0f, -1, -1},
-    {21, TASK_DECOR, 11, {0, 0, 192, 512}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
-    {22, TASK_DECOR, 11, {352, 0, 512, 64}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
-    {23, TASK_DECOR, 9, {0, 0, 512, 512}, 0.625f, 0.5f, TAKE_FIXED, 0, TAKE_FIXED, 0, 255, 0},
-    {24, TASK_DECOR, 15, {0, 0, 512, 512}, 1.5f, 1.0f, TAKE_FIXED, 0, TAKE_FIXED, 0, 255, 255},
-    {25, TASK_DECOR, 13, {0, 0, 512, 512}, 1.1f, 1.1f, TAKE_FIXED, 0, TAKE_ARG, 0, 0, 255},
-    {26, TASK_DECOR, 5, {0, 0, 512, 512}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
-    {27, TASK_DECOR, 9, {64, 0, 512, 512}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
-    {28, TASK_DECOR, 9, {0, 0, 64, 512}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
-    {29, TASK_DECOR, 11, {192, 0, 352, 64}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
-    {30, TASK_DECOR, 9, {0, 0, 256, 256}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, 255, 255},
+    {20, TASK_DECOR, 6, nullptr, {0, 0, 224, 64}, 1.0f, 0.25f, TAKE_FIXED, 0, TAKE_FIXED, 8.0f, -1, -1},
+    {21, TASK_DECOR, 11, &sheets::staff1::kStaffStrip21, {}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
+    {22, TASK_DECOR, 11, &sheets::staff1::kStaffStrip22, {}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
+    {23, TASK_DECOR, 9, nullptr, {0, 0, 512, 512}, 0.625f, 0.5f, TAKE_FIXED, 0, TAKE_FIXED, 0, 255, 0},
+    {24, TASK_DECOR, 15, nullptr, {0, 0, 512, 512}, 1.5f, 1.0f, TAKE_FIXED, 0, TAKE_FIXED, 0, 255, 255},
+    {25, TASK_DECOR, 13, nullptr, {0, 0, 512, 512}, 1.1f, 1.1f, TAKE_FIXED, 0, TAKE_ARG, 0, 0, 255},
+    {26, TASK_DECOR, 5, nullptr, {0, 0, 512, 512}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
+    {27, TASK_DECOR, 9, nullptr, {64, 0, 512, 512}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
+    {28, TASK_DECOR, 9, &sheets::staff3::kStrip28, {}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
+    {29, TASK_DECOR, 11, &sheets::staff1::kStaffStrip29, {}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, -1, -1},
+    {30, TASK_DECOR, 9, &sheets::ami::kFallingGrateStageBG30, {}, 1.0f, 1.0f, TAKE_FIXED, 0, TAKE_ARG, 0, 255, 255},
 };
 
 const KindRow* RowOf(int32_t kind) {
@@ -79,6 +81,19 @@ bool ShipParallax(int32_t* offset) {
 }
 
 }  // namespace
+
+void StageBG::SetSource(const void* kindRow) {
+  const auto* row = static_cast<const KindRow*>(kindRow);
+  if (row->region != nullptr) {
+    const Rect r = RegionRect(*row->region, 0);
+    srcRect[0] = static_cast<float>(r.left);
+    srcRect[1] = static_cast<float>(r.top);
+    srcRect[2] = static_cast<float>(r.right);
+    srcRect[3] = static_cast<float>(r.bottom);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) srcRect[i] = row->src[i];
+}
 
 StageBG::StageBG(int32_t k, float px, float py, float s, int32_t c) noexcept {
   type = TASK_BACKGROUND;
@@ -102,7 +117,7 @@ StageBG::StageBG(int32_t k, float px, float py, float s, int32_t c) noexcept {
 
   const KindRow* row = RowOf(k);
   if (row == nullptr) return;
-  for (int i = 0; i < 4; ++i) srcRect[i] = row->src[i];
+  SetSource(row);
   type = row->type;
   if (row->slot >= 0) textureSlot = row->slot;
   if (row->scaleX > 0.0f) {
@@ -115,10 +130,7 @@ StageBG::StageBG(int32_t k, float px, float py, float s, int32_t c) noexcept {
   if (row->alpha >= 0) alpha = static_cast<uint8_t>(row->alpha);
   if (row->colour >= 0) colour = row->colour;
   if (k == SBG_DRIFT) {
-    if (std::rand() % 2 != 0) {
-      const KindRow* nine = RowOf(SBG_CLOUD_9);
-      for (int i = 0; i < 4; ++i) srcRect[i] = nine->src[i];
-    }
+    if (std::rand() % 2 != 0) SetSource(RowOf(SBG_CLOUD_9));
     x -= 64.0f;
     originX -= 64.0f;
     scaleX = scaleY = speed - 0.25f;

@@ -50,4 +50,7 @@ class StageBG : public TaskEx {
   float originX = 0.0f;
   float scaleX = 0.75f;
   float scaleY = 0.75f;
+
+ private:
+  void SetSource(const void* kindRow);
 };

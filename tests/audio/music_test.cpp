@@ -17,7 +17,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
 #include "platform/audio.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
 #include "platform/video.h"
@@ -95,6 +95,9 @@ const VoxOps kFakeOps = {
     [](VoxPlayer* p) -> int32_t { return F(p)->playing && !F(p)->paused ? 1 : 0; },
 };
 
+// The music player module as the music task opens it.
+std::string ModulePath() { return std::string(kMusicModuleBase) + plat::ModuleSuffix(); }
+
 VoxPlayer* CreateFake() {
   if (g_failCreate) return nullptr;
   g_fake->ops = &kFakeOps;
@@ -121,7 +124,7 @@ class MusicTest : public ::testing::Test {
     fake = FakePlayer{};
     g_fake = &fake;
     g_failCreate = false;
-    SetMusicPlayerFactoryForTest(CreateFake);
+    plat::FakeModule(ModulePath().c_str(), {{VOX_CREATE_ENTRY, reinterpret_cast<void*>(CreateFake)}});
     plat::ClearRecordedMessageBoxes();
     plat::ClearRecordedSounds();
     music = TaskNew<Ogg_music>(kMusicTaskPriority);
@@ -130,8 +133,7 @@ class MusicTest : public ::testing::Test {
   }
   void TearDown() override {
     TaskSystemShutdown();
-    SetMusicPlayerFactoryForTest(nullptr);
-    SetMusicModulePathForTest(nullptr);
+    plat::ClearFakeModules();
     g_fake = nullptr;
     plat::ClearRecordedMessageBoxes();
     plat::ClearRecordedSounds();
@@ -492,8 +494,7 @@ class MusicDriverFailure : public ::testing::Test {
   }
   void TearDown() override {
     TaskSystemShutdown();
-    SetMusicPlayerFactoryForTest(nullptr);
-    SetMusicModulePathForTest(nullptr);
+    plat::ClearFakeModules();
     plat::ClearRecordedMessageBoxes();
     QuitPosted();
   }
@@ -502,21 +503,27 @@ class MusicDriverFailure : public ::testing::Test {
 TEST_F(MusicDriverFailure, EachFailureShowsItsBoxAndEndsTheProgram) {
   FakePlayer fake;
   g_fake = &fake;
+  enum class Module { Missing, WithoutEntry, WithEntry };
   struct Row {
-    const char* modulePath;  // null: the test factory
+    Module module;
     bool failCreate;
     const char* text;
   };
   const Row rows[] = {
-      {"DATA/dll/NoSuchVox.so", false, "Vox_d.dllの読み込みに失敗しました"},
-      {"libm.so.6", false, "oggサウンドドライバ取得に失敗しました"},  // a module without the entry
-      {nullptr, true, "oggサウンドドライバ生成に失敗しました"},
+      {Module::Missing, false, "Vox_d.dllの読み込みに失敗しました"},
+      {Module::WithoutEntry, false, "oggサウンドドライバ取得に失敗しました"},
+      {Module::WithEntry, true, "oggサウンドドライバ生成に失敗しました"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
     plat::ClearRecordedMessageBoxes();
-    SetMusicModulePathForTest(r.modulePath);
-    SetMusicPlayerFactoryForTest(r.modulePath ? nullptr : CreateFake);
+    if (r.module == Module::Missing) {
+      plat::MissingModule(ModulePath().c_str());
+    } else if (r.module == Module::WithoutEntry) {
+      plat::FakeModule(ModulePath().c_str(), {});
+    } else {
+      plat::FakeModule(ModulePath().c_str(), {{VOX_CREATE_ENTRY, reinterpret_cast<void*>(CreateFake)}});
+    }
     g_failCreate = r.failCreate;
     ASSERT_EQ(plat::CreateMainWindow("KelvasH", 640, 480), 0);
     Ogg_music* music = TaskNew<Ogg_music>(kMusicTaskPriority);

@@ -15,7 +15,7 @@
 
 #include "core/audio/sound.h"
 #include "platform/audio.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/system.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/data/map.h"
 #include "core/data/scramble.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/system.h"
 
 namespace {

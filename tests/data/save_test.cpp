@@ -11,7 +11,7 @@
 
 #include "core/data/save.h"
 #include "core/state/globals.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/system.h"
 
 namespace {

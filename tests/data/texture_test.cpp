@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/data/scramble.h"
+#include "core/data/sheets/all.h"
 #include "core/graphics/texture.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/image.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
@@ -190,6 +191,25 @@ TEST_F(TextureSlots, StartupSheetsFillTheirSlots) {
   LoadStartupTextures();
   std::filesystem::current_path(gameDir);
   ExpectStartupSlots();
+}
+
+TEST_F(TextureSlots, SheetsLoadByTheirInventoryNameAndSide) {
+  if (!std::filesystem::exists("DATA/KDAT/a-sousa.kdat")) GTEST_SKIP() << "no generated data";
+  LoadSheet(sheets::sousa::kSheet, TEX_BG_E);
+  LoadSheet(sheets::bg1_1::kSheet, TEX_BG_A);
+  ASSERT_NE(g_textures[TEX_BG_E], nullptr);
+  ASSERT_NE(g_textures[TEX_BG_A], nullptr);
+  EXPECT_EQ(TextureWidth(g_textures[TEX_BG_E]), 512);
+  EXPECT_EQ(TextureWidth(g_textures[TEX_BG_A]), 256);
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+
+  // A sheet without its file names the path the game looked for.
+  static constexpr sheets::Sheet kMissing{"a-none", 64, sheets::kNoSlot, {}};
+  LoadSheet(kMissing, TEX_BG_B);
+  EXPECT_EQ(g_textures[TEX_BG_B], nullptr);
+  const auto boxes = plat::RecordedMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "[DATA/KDAT/a-none.kdat]のロードに失敗");
 }
 
 TEST_F(TextureSlots, GeneratedStartupSheetsLoad) {

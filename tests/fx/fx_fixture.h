@@ -9,7 +9,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
 #include "platform/audio.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 
 namespace fx {
 

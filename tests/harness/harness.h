@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/tasks/task.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/video.h"
 
 namespace harness {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/doubles/doubles.h"
 #include "platform/input.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
 #include "main/game.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "tests/harness/harness.h"
@@ -429,10 +429,10 @@ namespace {
 // the program ends cleanly between turns.
 TEST(GameStart, MissingMusicModuleEndsTheProgramCleanly) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  SetMusicModulePathForTest("DATA/dll/NoSuchModule");
+  plat::MissingModule((std::string(kMusicModuleBase) + plat::ModuleSuffix()).c_str());
   harness::Game game;
   const bool started = game.Start();
-  SetMusicModulePathForTest(nullptr);
+  plat::ClearFakeModules();
   ASSERT_TRUE(started);
   game.Turns(3);
   EXPECT_FALSE(game.Running());

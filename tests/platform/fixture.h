@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/sprite.h"
 #include "platform/video.h"
 

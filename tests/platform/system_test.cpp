@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/system.h"
 
 namespace {

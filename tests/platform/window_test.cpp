@@ -6,7 +6,7 @@
 
 #include "core/graphics/device.h"
 #include "fixture.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/system.h"
 #include "platform/video.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "tests/harness/harness.h"
 
 namespace {

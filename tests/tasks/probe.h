@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/tasks/task.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "platform/sprite.h"
 
 // What the probes did, in call order (ids).

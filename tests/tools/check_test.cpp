@@ -59,7 +59,8 @@ std::string MapText(int w, int h, int fill) {
 // A message file of `count` messages, text i being "Message i".
 std::string MessageText(int count) {
   std::string t = "@E\r\n";
-  for (int i = 0; i < count; ++i) t += "-EMessage " + std::to_string(i) + "@E\r\n";
+  for (int i = 0; i < count; ++i)
+    t += inv::MessageUseOf(i) ? "-EMessage " + std::to_string(i) + "@E\r\n" : std::string("-E@E\r\n");
   return t;
 }
 
@@ -175,7 +176,8 @@ TEST(DataCheck, ScriptFaults) {
       {"frame 0", "0,0,100,0,E", "outside"},
       {"boss request frame", "6000,0,100,0,E", "outside"},
       {"boss part", "10,203,100,0,E", "does not belong"},
-      {"kind the spawner cannot make yet", "10,8,100,0,E", "does not belong"},
+      {"kind without a movement", "10,20,100,0,E", "does not belong"},
+      {"kind that destroys itself", "10,74,100,0,E", "does not belong"},
       {"empty", "", "empty"},
       {"oversized", std::string(12001, '\n') + "E", "12000"},
   };
@@ -201,18 +203,25 @@ TEST(DataCheck, MessageFaults) {
     return t;
   };
   const Fault faults[] = {
-      {"stray start marker", with("Message 3", "Message-E3"), "-E"},
+      {"stray start marker", with("Message 6", "Message-E6"), "-E"},
       {"missing end", with("Message 5@E", "Message 5"), "no \"@E\" before"},
       {"missing message", MessageText(inv::kMessageCount - 1), "start markers"},
       {"star marker", with("Message 7", "Message*E7"), "*E"},
       {"raw line break", with("Message 8", "Mess\r\nage 8"), "control byte"},
       {"stray text after end", with("Message 9@E", "Message 9@Extra"), "stray"},
-      {"long line", with("Message 10", std::string(49, 'x')), "48"},
-      {"five lines", with("Message 11", "a+Eb+Ec+Ed+Ee"), "lines"},
-      {"oversized message", with("Message 12", std::string(520, 'x')), "512"},
+      {"long boxed line", with("Message 10", std::string(51, 'x')), "50 bytes"},
+      {"long centred line", with("Message 1@", std::string(81, 'x') + "@"), "80 bytes"},
+      {"seven boxed lines", with("Message 11", "a+Eb+Ec+Ed+Ee+Ef+Eg"), "lines"},
+      {"five centred lines", with("Message 12", "a+Eb+Ec+Ed+Ee"), "lines"},
+      {"oversized message", with("Message 34", std::string(520, 'x')), "512"},
       {"no header", good.substr(4), "begin"},
       {"oversized file", good + std::string(4000, '\n'), "4000"},
-      {"half a kanji", with("Message 13", "\x82"), "Shift-JIS"},
+      {"half a kanji", with("Message 14", "\x82"), "Shift-JIS"},
+      {"text in a placeholder", with("-E@E", "-Ex@E"), "placeholder"},
+      {"a shown message without text", with("Message 16", ""), "no text"},
+      {"too long to read in time", with("Message 26", std::string(60, 'x') + "+E" + std::string(30, 'x')),
+       "too long"},
+      {"a trail byte '@' before an E", with("Message 15", "\x8b\x40" "E"), "stray"},
   };
   for (const Fault& f : faults) {
     kcheck::Problems out;
@@ -221,7 +230,7 @@ TEST(DataCheck, MessageFaults) {
   }
   // Shift-JIS text and line breaks are fine.
   kcheck::Problems out;
-  kcheck::CheckMessages("msg", Text(with("Message 14", "\x82\xa0\x82\xa2+Eline two")), out);
+  kcheck::CheckMessages("msg", Text(with("Message 15", "\x82\xa0\x82\xa2+Eline two")), out);
   EXPECT_TRUE(out.empty()) << Joined(out);
 }
 

@@ -402,6 +402,15 @@ void CheckMessages(const std::string& file, Bytes text, Problems& out) {
     auto report = [&](const std::string& what) {
       if (reported.insert(what).second) Add(out, file, msg + what);
     };
+    const inv::MessageUse* use = inv::MessageUseOf(static_cast<int>(n));
+    if (use == nullptr) {
+      if (close != starts[n]) report("no scene shows it: it must be the placeholder \"-E@E\"");
+    } else if (close == starts[n]) {
+      report("a scene shows it, but it has no text");
+    }
+    const size_t maxLine = size_t(use && use->centred ? inv::kMessageCentredMaxLine : inv::kMessageBoxedMaxLine);
+    const size_t maxLines =
+        size_t(use && use->centred ? inv::kMessageCentredMaxLines : inv::kMessageBoxedMaxLines);
     size_t extracted = 2, line = 0, lines = 1;  // the "@E" stays in the buffer
     for (size_t i = starts[n]; i < close;) {
       const uint8_t c = text[i];
@@ -426,12 +435,16 @@ void CheckMessages(const std::string& file, Bytes text, Problems& out) {
       extracted += width;
       line += width;
       i += width;
-      if (line > size_t(inv::kMessageMaxLine)) report("a line longer than 48 bytes");
+      if (line > maxLine) report("a line longer than " + Num(static_cast<long long>(maxLine)) + " bytes for its window");
     }
-    if (lines > size_t(inv::kMessageMaxLines))
-      report(Num(static_cast<long long>(lines)) + " lines, at most 4 fit");
+    if (lines > maxLines)
+      report(Num(static_cast<long long>(lines)) + " lines, at most " + Num(static_cast<long long>(maxLines)) +
+             " fit its window");
     if (extracted > inv::kMessageBuffer)
       report(Num(static_cast<long long>(extracted)) + " bytes, above the window's 512");
+    // Typed bytes: the text with one per break, and the '@'.
+    if (use != nullptr && (extracted - 1) * 100 > size_t(inv::MessageTypedBytes(*use) * inv::kMessageTypingPercent))
+      report("too long to be typed and read in its " + Num(static_cast<long long>(use->frames)) + " frames");
     // Between "@E" and the next start only line breaks.
     for (size_t k = close + 2; k < next; ++k) {
       if (text[k] != '\r' && text[k] != '\n') {

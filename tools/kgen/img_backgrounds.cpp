@@ -81,27 +81,64 @@ void Stage5Sky(cairo_t* cr, int size, Rng& rng) {
 
 // ---------------------------------------------------------------- clouds
 
+// A cumulus: a row of round puffs on a flat base, biggest in the middle,
+// broken up by noise at a grain that suits the cell's size, lit from above
+// and greyer underneath. The rim of the cell stays clear.
+constexpr int kMaxPuffs = 9;
 struct CloudCtx {
   uint32_t seed;
-  double density;  // how much of the box the cloud fills
   double w, h;
+  int puffs;
+  double px[kMaxPuffs], py[kMaxPuffs], pr[kMaxPuffs];
+  int grainX, grainY;  // noise cells across and down the cell
 };
 void CloudTexel(double u, double v, const void* p, double out[4]) {
   const auto& c = *static_cast<const CloudCtx*>(p);
-  const double x = u * 2 - 1, y = v * 2 - 1;
-  const double n = Fbm(u * c.w / 256, v * c.h / 256, 4, 5, c.seed);
-  const double shape = 1 - (x * x + y * y * 1.1);
-  const double d = shape * c.density + (n - 0.5) * 1.3;
-  const double a = Smooth(0.05, 0.45, d);
-  const double edge = 1 - Smooth(0.85, 1.0, std::max(std::fabs(x), std::fabs(y)));  // clear rim
-  const double shade = 0.78 + 0.22 * Smooth(-0.6, 0.5, -y + (n - 0.5)) ;
-  out[0] = shade;
+  const double x = u * c.w, y = v * c.h;
+  // body: the strongest puff; top: the puffs' height at this texel, blended
+  // by their weight (-1 at a puff's top, 1 at its bottom), so the light has
+  // no seams where two puffs meet.
+  double body = 0, top = 0, weight = 0;
+  for (int i = 0; i < c.puffs; ++i) {
+    const double dx = (x - c.px[i]) / c.pr[i], dy = (y - c.py[i]) / c.pr[i];
+    const double q = 1 - (dx * dx + dy * dy);
+    if (q <= 0) continue;
+    body = std::max(body, q);
+    top += q * q * dy;
+    weight += q * q;
+  }
+  if (weight > 0) top /= weight;
+  const double n = FbmXY(u, v, c.grainX, c.grainY, 4, c.seed);
+  const double base = 1 - Smooth(0.74, 0.9, v);
+  // The noise frays the puffs' edges but makes nothing away from them.
+  const double d = body * 1.3 * base + (n - 0.5) * 0.75 * Smooth(0.0, 0.35, body);
+  const double a = Smooth(0.06, 0.42, d);
+  const double edge = 1 - Smooth(0.9, 1.0, std::max(std::fabs(u * 2 - 1), std::fabs(v * 2 - 1)));
+  const double lit = 1 - Smooth(-0.9, 0.7, top);
+  const double shade = std::clamp(0.74 + 0.26 * lit - 0.1 * Smooth(0.55, 0.9, v) + (n - 0.5) * 0.12, 0.0, 1.0);
+  out[0] = shade * 0.98;
   out[1] = shade;
-  out[2] = std::min(1.0, shade * 1.03);
+  out[2] = std::min(1.0, shade * 1.04 + 0.02);
   out[3] = a * edge;
 }
 void CloudCell(const Cell& c) {
-  const CloudCtx ctx{uint32_t(c.rng->Next()), 0.9 + 0.1 * c.style, c.box.w, c.box.h};
+  Rng& r = *c.rng;
+  CloudCtx ctx{};
+  ctx.seed = uint32_t(r.Next());
+  ctx.w = c.box.w;
+  ctx.h = c.box.h;
+  ctx.puffs = std::clamp(int(std::lround(c.box.w / c.box.h * 2.0)) + 1, 2, kMaxPuffs);
+  for (int i = 0; i < ctx.puffs; ++i) {
+    const double t = (i + 0.5) / ctx.puffs;
+    const double bell = 0.7 + 0.4 * std::sin(kPi * t);
+    const double rad = std::min(c.box.h * (0.26 + 0.08 * r.Unit()) * bell, c.box.w * 0.3);
+    ctx.pr[i] = rad;
+    ctx.px[i] = std::clamp(c.box.w * (0.14 + 0.72 * t) + r.Range(-1.0, 1.0) * rad * 0.25, rad * 0.9, c.box.w - rad * 0.9);
+    ctx.py[i] = std::max(c.box.h * 0.66 - rad * 0.6 + r.Range(-1.0, 1.0) * rad * 0.12, rad + c.box.h * 0.07);
+  }
+  // Larger cells get a finer grain, small ones still some.
+  ctx.grainX = std::max(3, int(c.box.w / 22));
+  ctx.grainY = std::max(2, int(c.box.h / 22));
   PaintTexels(c.cr, c.box, CloudTexel, &ctx);
 }
 

@@ -13,13 +13,15 @@ using namespace sheets;
 
 constexpr Rgb kWhite{1, 1, 1};
 
-// Draws a craft fitted into a box (non-square boxes stretch it), nose up or down.
+// Draws a craft fitted into a box (non-square boxes stretch it), nose up or
+// down; with an exhaust, a flame flickering by the phase trails it.
 void CraftInBox(cairo_t* cr, Box b, Design d, const CraftLook& look, double bank, double phase,
-                bool noseDown) {
+                bool noseDown, bool exhaust = false) {
   cairo_save(cr);
   cairo_translate(cr, b.Cx(), b.Cy());
   if (noseDown) cairo_rotate(cr, kPi);
   cairo_scale(cr, b.w / 2, b.h / 2);
+  if (exhaust) Flame(cr, 0, 0.7, 0.26 * (1 - 0.4 * std::fabs(bank)), 0.34, phase, {1, 0.95, 0.8}, {1, 0.7, 0.5});
   DrawCraft(cr, d, 0, 0, 1, noseDown ? -bank : bank, phase, look);
   cairo_restore(cr);
 }
@@ -35,31 +37,35 @@ struct CraftArt {
   const CraftLook* look;
   bool noseDown;
   Frames frames;
-  double fill;  // part of the cell the craft spans
+  double fill;    // part of the cell the craft spans
+  bool exhaust;   // a flickering flame (craft whose picture barely changes)
 };
 
+// Blocks that a bank count reads (0/1/2, 7, 54..., 70, 73) keep the bank
+// layout; those that an 8-cell rule runs through (3, 8, 29/55/69/79 once
+// they dive, 30, 16) are plain loops.
 constexpr CraftArt kCraftArt[] = {
-    {Design::kDart, &kLookEnemyA, true, Frames::kBank8, 0.92},      // 0: kinds 52/53/62/63
-    {Design::kDelta, &kLookEnemyB, true, Frames::kBank8, 0.92},     // 1: kinds 3/5/6
-    {Design::kSaucer, &kLookEnemyC, true, Frames::kLoop, 0.9},      // 2: kind 2
-    {Design::kTwinBoom, &kLookEnemyD, true, Frames::kBank8, 0.92},  // 3: kind 4
-    {Design::kBomber, &kLookEnemyA, false, Frames::kBank8, 0.94},   // 4: kind 70 (rushes up)
-    {Design::kGunship, &kLookEnemyB, true, Frames::kBank8, 0.92},   // 5: kind 8
-    {Design::kBeetle, &kLookEnemyC, true, Frames::kLoop, 0.9},      // 6: kinds 10/71
-    {Design::kCross, &kLookEnemyD, true, Frames::kLoop, 0.94},      // 7: kinds 31/33/35
-    {Design::kCrescent, &kLookEnemyA, true, Frames::kBank8, 0.92},  // 8: kind 9
-    {Design::kRotor, &kLookEnemyB, true, Frames::kLoop, 0.94},      // 9: kind 12
-    {Design::kPod, &kLookEnemyC, true, Frames::kBank8, 0.9},        // 10: kind 30
-    {Design::kFighter, &kLookEnemyD, true, Frames::kBank8, 0.92},   // 11: kinds 0/1/7
-    {Design::kOrb, &kLookEnemyB, true, Frames::kLoop, 0.9},         // 12: kind 321
-    {Design::kGunship, &kLookEnemyD, true, Frames::kBank8, 0.92},   // 13: kinds 74/654
-    {Design::kDelta, &kLookEnemyC, true, Frames::kBank8, 0.92},     // 14: kinds 54/56/59/68
-    {Design::kRotor, &kLookEnemyA, true, Frames::kLoop, 0.94},      // 15: kind 652 drone
-    {Design::kTwinBoom, &kLookEnemyB, false, Frames::kBank8, 0.94}, // 16: kind 73 (rises)
-    {Design::kCrescent, &kLookEnemyB, true, Frames::kBank8, 0.92},  // 17: kinds 29/55/69/79
-    {Design::kBeetle, &kLookEnemyA, true, Frames::kBank8, 0.92},    // 18: kind 200 escorts
-    {Design::kDart, &kLookEnemyD, true, Frames::kBank8, 0.8},       // 19: kind 16 darts
-    {Design::kOrb, &kLookEnemyD, true, Frames::kLoop, 0.92},        // 20: kind 322
+    {Design::kDart, &kLookEnemyA, true, Frames::kBank8, 0.92, true},       // 0: kinds 52/53/62/63
+    {Design::kDelta, &kLookEnemyB, true, Frames::kLoop, 0.92, true},       // 1: kinds 3/5/6
+    {Design::kSaucer, &kLookEnemyC, true, Frames::kBank8, 0.9, false},     // 2: kind 2
+    {Design::kTwinBoom, &kLookEnemyD, true, Frames::kBank8, 0.92, true},   // 3: kind 4
+    {Design::kBomber, &kLookEnemyA, false, Frames::kBank8, 0.94, true},    // 4: kind 70 (rushes up)
+    {Design::kGunship, &kLookEnemyB, true, Frames::kLoop, 0.92, true},     // 5: kind 8
+    {Design::kBeetle, &kLookEnemyC, true, Frames::kLoop, 0.9, false},      // 6: kinds 10/71
+    {Design::kCross, &kLookEnemyD, true, Frames::kLoop, 0.94, false},      // 7: kinds 31/33/35
+    {Design::kCrescent, &kLookEnemyA, true, Frames::kBank8, 0.92, true},   // 8: kind 9
+    {Design::kRotor, &kLookEnemyB, true, Frames::kLoop, 0.94, false},      // 9: kind 12
+    {Design::kPod, &kLookEnemyC, true, Frames::kLoop, 0.9, true},          // 10: kind 30
+    {Design::kFighter, &kLookEnemyD, true, Frames::kBank8, 0.92, true},    // 11: kinds 0/1/7
+    {Design::kOrb, &kLookEnemyB, true, Frames::kLoop, 0.9, false},         // 12: kind 321
+    {Design::kGunship, &kLookEnemyD, true, Frames::kBank8, 0.92, true},    // 13: kinds 74/654
+    {Design::kDelta, &kLookEnemyC, true, Frames::kBank8, 0.92, true},      // 14: kinds 54/56/59/68
+    {Design::kRotor, &kLookEnemyA, true, Frames::kLoop, 0.94, false},      // 15: kind 652 drone
+    {Design::kTwinBoom, &kLookEnemyB, false, Frames::kBank8, 0.94, true},  // 16: kind 73 (rises)
+    {Design::kCrescent, &kLookEnemyB, true, Frames::kLoop, 0.92, true},    // 17: kinds 29/55/69/79
+    {Design::kBeetle, &kLookEnemyA, true, Frames::kBank8, 0.92, false},    // 18: kind 200 escorts
+    {Design::kDart, &kLookEnemyD, true, Frames::kLoop, 0.8, true},         // 19: kind 16 darts
+    {Design::kOrb, &kLookEnemyD, true, Frames::kLoop, 0.92, false},        // 20: kind 322
 };
 
 void CraftCell(const Cell& c) {
@@ -72,7 +78,7 @@ void CraftCell(const Cell& c) {
   }
   const double s = a.fill;
   const Box b{c.art.Cx() - c.art.w * s / 2, c.art.Cy() - c.art.h * s / 2, c.art.w * s, c.art.h * s};
-  CraftInBox(c.cr, b, a.design, *a.look, bank, phase, a.noseDown);
+  CraftInBox(c.cr, b, a.design, *a.look, bank, phase, a.noseDown, a.exhaust);
 }
 
 // Ground vehicles. style 0: driving down the screen; 1: driving sideways.
@@ -325,64 +331,128 @@ constexpr Run kEnemy[] = {
 
 // ---------------------------------------------------------------- bullets
 
-// A glowing bullet in a cell. Looks: 0 pink needle, 1 amber needle, 2 heavy
-// white slug, 3 round orb, 4 spinner star, 5 faint puff, 6 flake.
+// The look of each bullet kind: a shape in its own colour, with a dark rim
+// that keeps it readable over light ground and a faint halo and white core
+// that keep it readable over dark ground. Effects (trails, puffs, sparks)
+// are soft glows without a rim: they are drawn large or faint.
+enum class ShotShape { Needle, Slug, Orb, Ring, Star, Teardrop, Glow, Streak };
+struct ShotLook {
+  ShotShape shape;
+  Rgb body;
+  Rgb rim;
+  double size;  // of the cell's art box
+};
+constexpr ShotLook kShotLooks[] = {
+    {ShotShape::Needle, {1, 0.22, 0.18}, {0.35, 0, 0}, 1.0},          // 0 kind 3: red needle
+    {ShotShape::Needle, {1, 0.78, 0.1}, {0.4, 0.2, 0}, 1.0},          // 1 kind 1: amber needle
+    {ShotShape::Slug, {0.78, 0.38, 1}, {0.2, 0, 0.38}, 1.0},          // 2 kind 0: violet slug
+    {ShotShape::Ring, {0.2, 0.9, 1}, {0, 0.18, 0.35}, 0.9},           // 3 kind 6: cyan ring
+    {ShotShape::Orb, {1, 0.3, 0.75}, {0.35, 0, 0.2}, 0.8},            // 4 kinds 2/5: magenta orb
+    {ShotShape::Orb, {0.72, 1, 0.2}, {0.22, 0.36, 0}, 0.7},           // 5 kind 12: lime pellet
+    {ShotShape::Orb, {1, 0.52, 0.08}, {0.42, 0.12, 0}, 1.0},          // 6 kind 9: large orange orb
+    {ShotShape::Star, {0.4, 0.55, 1}, {0, 0.05, 0.32}, 1.0},          // 7 kind 8: blue star
+    {ShotShape::Star, {1, 1, 0.35}, {0.38, 0.3, 0}, 1.0},             // 8 kind 14: yellow star
+    {ShotShape::Teardrop, {1, 0.45, 0.1}, {0.45, 0.05, 0}, 1.0},      // 9 seekers' trail 997
+    {ShotShape::Glow, {0.55, 0.75, 1}, {0.55, 0.75, 1}, 0.9},         // 10 row 64: 991/995/996
+    {ShotShape::Glow, {0.6, 0.85, 1}, {0.6, 0.85, 1}, 1.0},           // 11 after-image 998
+    {ShotShape::Glow, {1, 0.9, 0.4}, {1, 0.9, 0.4}, 0.8},             // 12 sparks 993
+    {ShotShape::Glow, {1, 0.7, 0.8}, {1, 0.7, 0.8}, 0.9},             // 13 drift 992
+    {ShotShape::Streak, {0.7, 1, 1}, {0.7, 1, 1}, 1.0},               // 14 streak 994
+};
+
+// Fills the current path in the rim colour, then shrunk in the body colour.
+void RimmedEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, const ShotLook& look) {
+  PathEllipse(cr, cx, cy, rx, ry);
+  Source(cr, look.rim, 0.95);
+  cairo_fill(cr);
+  PathEllipse(cr, cx, cy, std::max(0.5, rx - 1.0), std::max(0.5, ry - 1.0));
+  Source(cr, look.body);
+  cairo_fill(cr);
+}
+
+void StarPath(cairo_t* cr, double cx, double cy, double r, double turn) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, turn);
+  for (int k = 0; k < 4; ++k) {
+    cairo_move_to(cr, 0, -r);
+    cairo_line_to(cr, r * 0.32, 0);
+    cairo_line_to(cr, 0, r * 0.32);
+    cairo_line_to(cr, -r * 0.32, 0);
+    cairo_close_path(cr);
+    cairo_rotate(cr, kPi / 2);
+  }
+  cairo_restore(cr);
+}
+
 void BulletCell(const Cell& c) {
   cairo_t* cr = c.cr;
-  const Box b = c.art;
+  const ShotLook& look = kShotLooks[c.style];
+  // One texel of margin inside the art so filtering never reaches the
+  // neighbouring cell.
+  const Box b = c.art.Inset(1.0);
   const double ph = double(c.index) / std::max(1, c.count);
   const double pulse = 0.85 + 0.15 * std::cos(ph * 2 * kPi);
-  switch (c.style) {
-    case 0:
-    case 1: {
-      const Rgb tint = c.style == 0 ? Rgb{1, 0.6, 0.85} : Rgb{1, 0.8, 0.45};
-      GlowEllipse(cr, b.Cx(), b.Cy(), b.w / 2, b.h / 2, kWhite, tint, pulse);
-      PathEllipse(cr, b.Cx(), b.Cy() + 1, b.w * 0.22, b.h * 0.3);
-      Source(cr, kWhite);
+  const double rx = b.w / 2 * look.size, ry = b.h / 2 * look.size;
+  const double r = std::min(rx, ry);
+  switch (look.shape) {
+    case ShotShape::Needle:
+    case ShotShape::Slug: {
+      GlowEllipse(cr, b.Cx(), b.Cy(), rx, ry, look.body, look.body, 0.45 * pulse);
+      const double w = look.shape == ShotShape::Slug ? 0.95 : 0.8;
+      RimmedEllipse(cr, b.Cx(), b.Cy(), rx * w, ry * 0.92, look);
+      PathEllipse(cr, b.Cx(), b.Cy() + ry * 0.15, std::max(0.6, rx * 0.3), ry * 0.35 * pulse);
+      Source(cr, kWhite, 0.95);
       cairo_fill(cr);
       break;
     }
-    case 2:
-      GlowEllipse(cr, b.Cx(), b.Cy(), b.w / 2, b.h / 2, kWhite, {1, 0.75, 0.6}, pulse);
-      PathRoundRect(cr, b.Inset(b.w * 0.22, b.h * 0.2), b.w * 0.25);
-      Source(cr, kWhite);
-      cairo_fill(cr);
-      break;
-    case 3: {
-      const double r = std::min(b.w, b.h) / 2;
-      Glow(cr, b.Cx(), b.Cy(), r, kWhite, {1, 0.55 + 0.2 * ph, 0.8}, pulse);
-      PathEllipse(cr, b.Cx(), b.Cy(), r * 0.42, r * 0.42);
-      Source(cr, kWhite);
-      cairo_fill(cr);
-      break;
-    }
-    case 4: {
-      const double r = std::min(b.w, b.h) / 2;
-      Glow(cr, b.Cx(), b.Cy(), r, kWhite, {0.9, 0.8, 1}, 0.7);
-      cairo_save(cr);
-      cairo_translate(cr, b.Cx(), b.Cy());
-      cairo_rotate(cr, ph * kPi / 2);
-      for (int k = 0; k < 4; ++k) {
-        cairo_move_to(cr, 0, -r);
-        cairo_line_to(cr, r * 0.25, 0);
-        cairo_line_to(cr, 0, r * 0.25);
-        cairo_line_to(cr, -r * 0.25, 0);
-        cairo_close_path(cr);
-        Source(cr, kWhite, 0.95);
+    case ShotShape::Orb:
+    case ShotShape::Ring: {
+      Glow(cr, b.Cx(), b.Cy(), r, look.body, look.body, 0.5 * pulse);
+      RimmedEllipse(cr, b.Cx(), b.Cy(), r * 0.8, r * 0.8, look);
+      if (look.shape == ShotShape::Ring) {
+        PathEllipse(cr, b.Cx(), b.Cy(), r * 0.42, r * 0.42);
+        Source(cr, look.rim, 0.95);
         cairo_fill(cr);
-        cairo_rotate(cr, kPi / 2);
       }
-      cairo_restore(cr);
+      PathEllipse(cr, b.Cx(), b.Cy(), r * 0.28 * pulse, r * 0.28 * pulse);
+      Source(cr, kWhite);
+      cairo_fill(cr);
       break;
     }
-    case 5: {
-      const double r = std::min(b.w, b.h) / 2;
-      Glow(cr, b.Cx(), b.Cy(), r * (0.6 + 0.4 * ph), kWhite, {0.9, 0.9, 1}, 0.9 - 0.5 * ph);
+    case ShotShape::Star: {
+      const double turn = ph * kPi / 2;
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      StarPath(cr, b.Cx(), b.Cy(), r * 0.95, turn);
+      cairo_set_line_width(cr, 1.5);
+      Source(cr, look.rim, 0.95);
+      cairo_stroke_preserve(cr);
+      Source(cr, look.body);
+      cairo_fill(cr);
+      PathEllipse(cr, b.Cx(), b.Cy(), r * 0.2, r * 0.2);
+      Source(cr, kWhite);
+      cairo_fill(cr);
       break;
     }
-    case 6: {
-      const double r = std::min(b.w, b.h) / 2;
-      Glow(cr, b.Cx(), b.Cy(), r * (0.55 + 0.15 * (c.index % 2)), kWhite, {0.95, 0.9, 0.85}, 0.85);
+    case ShotShape::Teardrop: {
+      // Pointing down, the sprites' rest direction: the head low in the cell.
+      const double fade = 1.0 - 0.5 * ph;
+      GlowEllipse(cr, b.Cx(), b.Cy(), rx, ry, look.body, look.body, 0.5 * fade);
+      RimmedEllipse(cr, b.Cx(), b.Cy() + ry * 0.2, rx * 0.85, ry * 0.75, look);
+      PathEllipse(cr, b.Cx(), b.Cy() + ry * 0.3, std::max(0.6, rx * 0.35), ry * 0.3);
+      Source(cr, kWhite, 0.9);
+      cairo_fill(cr);
+      break;
+    }
+    case ShotShape::Glow: {
+      // Falls to nothing well inside the cell: these are drawn many times
+      // their size (the charge at 10, the puffs growing).
+      const double k = 0.7 + 0.3 * std::cos(ph * 2 * kPi);
+      Glow(cr, b.Cx(), b.Cy(), r * 0.9 * k, kWhite, look.body, 0.9);
+      break;
+    }
+    case ShotShape::Streak: {
+      GlowEllipse(cr, b.Cx(), b.Cy(), rx * 0.6, ry, kWhite, look.body, 0.9 * pulse);
       break;
     }
   }
@@ -393,26 +463,33 @@ void BulletCell(const Cell& c) {
 constexpr Run kShot8x16[] = {
     {&enemyshot8x16::kKind3, 0, BulletCell, 0},
     {&enemyshot8x16::kKind1, 0, BulletCell, 1},
-    {&enemyshot8x16::kKind0Heavy, 1, BulletCell, 2},
-    {&enemyshot8x16::kStreak994, 0, BulletCell, 0},
-    {&enemyshot8x16::kSparks993, 0, BulletCell, 6},
-    {&enemyshot8x16::kKind14Spinner, 0, BulletCell, 4},
+    {&enemyshot8x16::kKind0Heavy, 0, BulletCell, 2},
+    {&enemyshot8x16::kStreak994, 0, BulletCell, 14},
+    {&enemyshot8x16::kSparks993, 0, BulletCell, 12},
+    {&enemyshot8x16::kKind14Spinner, 0, BulletCell, 8},
 };
 
-// Lock-on marker of shot 13: a reticle.
+// Lock-on marker of shot 13: a red reticle outlined in dark red, readable
+// over any ground.
 void MarkerCell(const Cell& c) {
   cairo_t* cr = c.cr;
-  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2 - 1;
-  PathEllipse(cr, cx, cy, r * 0.7, r * 0.7);
-  cairo_set_line_width(cr, 1.5);
-  Source(cr, kWhite, 0.95);
-  cairo_stroke(cr);
-  for (int k = 0; k < 4; ++k) {
-    const double a = k * kPi / 2;
-    StrokeLine(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45, cx + std::cos(a) * r,
-               cy + std::sin(a) * r, 1.5, kWhite, 0.95);
+  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2 - 2;
+  constexpr Rgb kMarkerRed{1, 0.2, 0.15};
+  constexpr Rgb kMarkerDark{0.3, 0, 0};
+  for (int pass = 0; pass < 2; ++pass) {
+    const Rgb colour = pass == 0 ? kMarkerDark : kMarkerRed;
+    const double width = pass == 0 ? 3.0 : 1.5;
+    PathEllipse(cr, cx, cy, r * 0.7, r * 0.7);
+    cairo_set_line_width(cr, width);
+    Source(cr, colour, 0.95);
+    cairo_stroke(cr);
+    for (int k = 0; k < 4; ++k) {
+      const double a = k * kPi / 2;
+      StrokeLine(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45, cx + std::cos(a) * r,
+                 cy + std::sin(a) * r, width, colour, 0.95);
+    }
   }
-  Glow(cr, cx, cy, r * 0.2, kWhite, kWhite, 0.8);
+  Glow(cr, cx, cy, r * 0.2, kWhite, kMarkerRed, 0.9);
 }
 
 // Beams stretched by the game along their length: an even column of light.
@@ -450,18 +527,18 @@ void StreakMask(const Cell& c) {
 }
 
 constexpr Run kShot16x16[] = {
-    {&enemyshot16x16::kKind6, 1, BulletCell, 3},
-    {&enemyshot16x16::kKinds2_5PuffStart, 1, BulletCell, 3},
-    {&enemyshot16x16::kKind12, 1, BulletCell, 3},
-    {&enemyshot16x16::kKind9, 1, BulletCell, 3},
-    {&enemyshot16x16::kKind8Spinner, 1, BulletCell, 4},
-    {&enemyshot16x16::kAfterImage998, 0, BulletCell, 5},
-    {&enemyshot16x16::kSeeker7_11AndTrail997, 0, BulletCell, 1},
-    {&enemyshot16x16::kKinds10_991_995_996, 1, BulletCell, 5},
+    {&enemyshot16x16::kKind6, 0, BulletCell, 3},
+    {&enemyshot16x16::kKinds2_5PuffStart, 0, BulletCell, 4},
+    {&enemyshot16x16::kKind12, 0, BulletCell, 5},
+    {&enemyshot16x16::kKind9, 0, BulletCell, 6},
+    {&enemyshot16x16::kKind8Spinner, 0, BulletCell, 7},
+    {&enemyshot16x16::kAfterImage998, 0, BulletCell, 11},
+    {&enemyshot16x16::kSeeker7_11AndTrail997, 0, BulletCell, 9},
+    {&enemyshot16x16::kKinds10_991_995_996, 0, BulletCell, 10},
     {&enemyshot16x16::kBeams695_696_698, 0, StreakCell, 0},
     {&enemyshot16x16::kLockOnMarker13, 1, MarkerCell, 0},
     {&enemyshot16x16::kStreaks656_690, 1, StreakMask, 0},
-    {&enemyshot16x16::kDrift992, 1, BulletCell, 6},
+    {&enemyshot16x16::kDrift992, 0, BulletCell, 13},
 };
 
 // ---------------------------------------------------------------- a-Mboss1

@@ -926,15 +926,15 @@ constexpr Run kMother1[] = {
     {&mother1::kLamp, 1, LampCell, 0},
 };
 constexpr Run kMother1_3[] = {
-    {&mother1_3::kCarrierRow0, 0, CarrierCell, 1},
-    {&mother1_3::kCarrierRow1, 0, CarrierCell, 1},
-    {&mother1_3::kCarrierRow2, 0, CarrierCell, 1},
-    {&mother1_3::kCarrierRow3, 0, CarrierCell, 1},
-    {&mother1_3::kCarrierRow4, 0, CarrierCell, 1},
-    {&mother1_3::kCarrierRow5, 0, CarrierCell, 1},
-    {&mother1_3::kCarrierRow6, 0, CarrierCell, 1},
-    {&mother1_3::kCarrierRow7, 0, CarrierCell, 1},
-    {&mother1_3::kLamp, 1, LampCell, 0},
+    {&mother1::kCarrierRow0, 0, CarrierCell, 1},
+    {&mother1::kCarrierRow1, 0, CarrierCell, 1},
+    {&mother1::kCarrierRow2, 0, CarrierCell, 1},
+    {&mother1::kCarrierRow3, 0, CarrierCell, 1},
+    {&mother1::kCarrierRow4, 0, CarrierCell, 1},
+    {&mother1::kCarrierRow5, 0, CarrierCell, 1},
+    {&mother1::kCarrierRow6, 0, CarrierCell, 1},
+    {&mother1::kCarrierRow7, 0, CarrierCell, 1},
+    {&mother1::kLamp, 1, LampCell, 0},
 };
 
 constexpr Run kBg6_1[] = {

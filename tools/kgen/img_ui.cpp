@@ -272,9 +272,19 @@ void GaugeFrame(const Cell& c) {
 
 // Shot 15: a big glowing bullet pointing down.
 void LargeBullet(const Cell& c) {
+  // A pink body in a dark crimson rim (readable over light ground), in a
+  // halo, with a hot white core towards its head (it flies head down).
   const Box b = c.art;
-  GlowEllipse(c.cr, b.Cx(), b.Cy(), b.w / 2, b.h / 2, kWhite, {1, 0.6, 0.8}, 0.95);
-  GlowEllipse(c.cr, b.Cx(), b.Cy() + 4, b.w * 0.25, b.h * 0.33, kWhite, kWhite, 1);
+  constexpr Rgb kBody{1, 0.35, 0.6};
+  constexpr Rgb kRim{0.38, 0, 0.12};
+  GlowEllipse(c.cr, b.Cx(), b.Cy(), b.w / 2, b.h / 2, kBody, kBody, 0.6);
+  PathEllipse(c.cr, b.Cx(), b.Cy(), b.w * 0.4, b.h * 0.46);
+  Source(c.cr, kRim, 0.95);
+  cairo_fill(c.cr);
+  PathEllipse(c.cr, b.Cx(), b.Cy(), b.w * 0.4 - 2, b.h * 0.46 - 2);
+  Source(c.cr, kBody);
+  cairo_fill(c.cr);
+  GlowEllipse(c.cr, b.Cx(), b.Cy() + 6, b.w * 0.22, b.h * 0.3, kWhite, kWhite, 1);
 }
 
 void AlarmCell(const Cell& c) { SolidBox(c.cr, c.box, {1, 0.12, 0.08}); }

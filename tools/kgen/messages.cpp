@@ -1,5 +1,8 @@
-// The default message file: the stage briefings, stage titles, boss warnings
-// and the two ending texts, in plain ASCII (valid Shift-JIS).
+// The message file: the stage briefings, stage titles, boss warnings and
+// the two ending texts, written in UTF-8 here and stored in Shift-JIS
+// (CP932), each checked against the window that shows it.
+#include <iconv.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -10,93 +13,110 @@
 
 namespace {
 
-// One message per index; '|' stands for a line break in these texts. An
-// empty text is a message no scene shows. The centred titles and warnings
-// begin with a break so they clear the banner drawn across y 190-208.
+// One text per index; '|' stands for a line break. Placeholders are empty.
+// The centred titles and warnings begin with a break so they clear the
+// banner drawn across y 190-208.
 constexpr const char* kMessages[inv::kMessageCount] = {
     /* 0 stage 1 briefing, easy */
-    "Launch clearance granted.|Break out of the carrier bay and|clear the skies over the coast.|"
-    "Take your time, pilot.",
+    "こちら管制、発進を許可する。|敵の航空部隊が沿岸を押さえている。|無理はするな。まずは生きて帰れ。",
     /* 1 stage 1 title */ "|OPERATION KELVASH|Sortie over the coast",
     /* 2 */ "",
     /* 3 */ "",
     /* 4 */ "",
-    /* 5 stage 2 title */ "|Highway of steel",
-    /* 6 stage 2 briefing */
-    "The city below is occupied.|Walls rise along the highway.|Keep to the middle lanes.",
-    /* 7 stage 1 boss warning */ "|A heavy bomber approaches.|Aim for its core.",
-    /* 8 stage 2 boss warning */ "|A fortress craft blocks the road.|Break its arms, then its core.",
-    /* 9 stage 3 title */ "|The silent strait",
-    /* 10 stage 3 briefing */
-    "We are over the open sea now.|A battle fleet guards the strait.|"
-    "Watch for ships rising from below.",
-    /* 11 stage 3 mid-boss */ "Something is surfacing!|Keep moving and hit|its head.",
-    /* 12 stage 4 title */ "|Canyon of floating stone",
+    /* 5 stage 2 title */ "|STAGE 2  Highway of Steel|占領された市街を抜けろ",
+    /* 6 stage 2 briefing */ "市街地上空に入った。|高速道路沿いに防壁がせり上がる。|中央の車線を外れるな。",
+    /* 7 stage 1 boss warning */ "|大型爆撃機、接近中！|中央のコアを狙え！",
+    /* 8 stage 2 boss warning */ "|要塞機が道をふさいでいる！|両腕を落としてから本体を叩け！",
+    /* 9 stage 3 title */ "|STAGE 3  The Silent Strait|敵艦隊の待つ海峡へ",
+    /* 10 stage 3 briefing */ "外洋に出た。海峡は敵艦隊の庭だ。|海中から浮上する艦に注意しろ。",
+    /* 11 stage 3 mid-boss */ "海面に異常反応！|何かが浮上してくる……|動き続けて頭部を狙え。",
+    /* 12 stage 4 title */ "|STAGE 4  Canyon of Floating Stone|浮遊岩の渓谷",
     /* 13 */ "",
-    /* 14 stage 3 boss warning */ "|The flagship of the fleet.|Tear its hull apart.",
-    /* 15 stage 4 boss warning */ "|The canyon guardian awakens.|Mind its legs and its pods.",
-    /* 16 stage 4 briefing */
-    "Entering the canyon base at full boost.|Floating blocks ahead.|"
-    "Push the sides to turn the field.",
-    /* 17 stage 5 briefing */
-    "We launch from the mother ship.|The enemy home fleet is near.|"
-    "Walls of drones will bar the way.",
-    /* 18 stage 5 title */ "|Into the home fleet",
-    /* 19 stage 5 boss warning, easy */ "|The enemy flagship is here.|This is the last battle.",
-    /* 20 stage 5 drone walls */
-    "Drone walls ahead!|Destroy every one of them|for a special bonus.",
-    /* 21 stage 5 boss warning */ "|An enemy ace is closing in.|It flies a ship like yours.",
-    /* 22 stage 5 rival */ "ACE: So you made it this far.|Show me what you can do.",
-    /* 23 stage 6 briefing */
-    "We are inside the fortress.|The field is wider than the screen.|"
-    "Push the sides to look around.",
-    /* 24 stage 6 title */ "|Fortress of a thousand guns",
-    /* 25 bonus briefing */
-    "Bonus run: no lives are lost here.|Shoot all you can before|the timer runs out.",
-    /* 26 bonus title */ "|BONUS STAGE|Beat the clock",
-    /* 27 stage 7 title */ "|The last tunnel",
-    /* 28 stage 7 briefing */
-    "This is the heart of the enemy.|Their master machine waits inside.|End this war.",
+    /* 14 stage 3 boss warning */ "|敵旗艦を確認！|装甲を一枚ずつ引きはがせ！",
+    /* 15 stage 4 boss warning */ "|渓谷の守護者が目覚めた！|脚と砲台に気をつけろ！",
+    /* 16 stage 4 briefing */ "全速で渓谷基地へ突入する。|浮遊ブロックが道をふさぐ。|左右に寄れば視界が動くぞ。",
+    /* 17 stage 5 briefing */ "母艦から発進する。|敵の本国艦隊は目前だ。|無人機の壁が行く手を阻む。",
+    /* 18 stage 5 title */ "|STAGE 5  Into the Home Fleet|敵本国艦隊へ",
+    /* 19 stage 5 boss warning, easy */ "|敵旗艦が現れた！|これが最後の戦いだ！",
+    /* 20 stage 5 drone walls */ "前方に無人機の壁！|一機残らず撃ち落とせば|特別ボーナスだ。",
+    /* 21 stage 5 boss warning */ "|敵のエースが接近中！|君と同じ型の機体だ！",
+    /* 22 stage 5 rival */ "ACE: よくここまで来たな。|腕前を見せてもらおう。",
+    /* 23 stage 6 briefing */ "要塞の内部に入った。|ここは画面よりも広い。|左右に寄って周りを見渡せ。",
+    /* 24 stage 6 title */ "|STAGE 6  Fortress of a Thousand Guns|千の砲門",
+    /* 25 bonus briefing */ "ボーナスステージだ。|時間切れまでに|撃てるだけ撃ちまくれ！",
+    /* 26 bonus title */ "|BONUS STAGE|Beat the Clock",
+    /* 27 stage 7 title */ "|STAGE 7  The Last Tunnel|最後のトンネル",
+    /* 28 stage 7 briefing */ "ここが敵の心臓部だ。|奥で主機械が待っている。|この戦争を終わらせろ。",
     /* 29 */ "",
     /* 30 stage 1 briefing */
-    "Launch clearance granted.|The enemy fleet holds the coast.|Break through their air screen|"
-    "and strike the forward base.",
-    /* 31 ending */ "The fleet is gone.|Peace returns to the coast.",
-    /* 32 stage 6 boss warning */ "|The fortress core is moving.|Take out its blocks and turrets.",
-    /* 33 stage 7 boss warning */ "|The master machine is awake.|Give it everything you have.",
-    /* 34 ending, escape lost */
-    "Signal lost.|The pilot did not come back,|but the war is over.|We will remember.",
+    "こちら管制、発進を許可する。|敵艦隊が沿岸の制空権を握った。|防空網を突破し、前線基地を叩け。",
+    /* 31 ending */ "|敵艦隊は消えた。|沿岸に平和が戻る。",
+    /* 32 stage 6 boss warning */ "|要塞の中枢が動き出した！|ブロックと砲台を潰せ！",
+    /* 33 stage 7 boss warning */ "|主機械が目覚めた！|持てる力をすべてぶつけろ！",
+    /* 34 ending, escape lost */ "通信途絶。|パイロットは戻らなかった。|だが戦争は終わった。|我々は君を忘れない。",
 };
 
-bool IsMarker(char a, char b) {
-  return b == 'E' && (a == '-' || a == '+' || a == '*' || a == '@');
+// UTF-8 to CP932; false when a character has no Shift-JIS form.
+bool ToShiftJis(std::string_view utf8, std::string& out) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string in(utf8);
+  std::vector<char> buf(in.size() * 2 + 8);
+  char* src = in.data();
+  size_t srcLeft = in.size();
+  char* dst = buf.data();
+  size_t dstLeft = buf.size();
+  const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  if (r == static_cast<size_t>(-1) || srcLeft != 0) return false;
+  out.assign(buf.data(), buf.size() - dstLeft);
+  return true;
 }
 
-// Checks one text against the window's limits before it is written.
-bool TextFits(int index, std::string_view text) {
+bool IsMarker(char a, char b) { return b == 'E' && (a == '-' || a == '+' || a == '*' || a == '@'); }
+
+bool Fail(int index, const char* what) {
+  std::fprintf(stderr, "kgen: message %d: %s\n", index, what);
+  return false;
+}
+
+// The stored body of one message ("+E" for the breaks), checked against
+// the window that shows it.
+bool Body(int index, std::string_view text, std::string& body) {
+  const inv::MessageUse* use = inv::MessageUseOf(index);
+  if (use == nullptr) {
+    if (!text.empty()) return Fail(index, "no scene shows it: it must stay empty");
+    body.clear();
+    return true;
+  }
+  if (text.empty()) return Fail(index, "a scene shows it, but it has no text");
+  std::string sjis;
+  if (!ToShiftJis(text, sjis)) return Fail(index, "a character without a Shift-JIS form");
+  const int maxLine = use->centred ? inv::kMessageCentredMaxLine : inv::kMessageBoxedMaxLine;
+  const int maxLines = use->centred ? inv::kMessageCentredMaxLines : inv::kMessageBoxedMaxLines;
   int lines = 1, column = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (i + 1 < text.size() && IsMarker(c, text[i + 1])) {
-      std::fprintf(stderr, "kgen: message %d holds a marker\n", index);
-      return false;
-    }
+  for (char c : sjis) {
     if (c == '|') {
       ++lines;
       column = 0;
-    } else if (c < 0x20 || c > 0x7E) {
-      std::fprintf(stderr, "kgen: message %d holds a control or non-ASCII byte\n", index);
-      return false;
-    } else if (++column > inv::kMessageMaxLine) {
-      std::fprintf(stderr, "kgen: message %d has a line over %d characters\n", index,
-                   inv::kMessageMaxLine);
-      return false;
+      body += "+E";
+      continue;
     }
+    if (static_cast<unsigned char>(c) < 0x20) return Fail(index, "a control byte");
+    if (++column > maxLine) return Fail(index, "a line too wide for its window");
+    body += c;
   }
-  if (lines > inv::kMessageMaxLines) {
-    std::fprintf(stderr, "kgen: message %d has %d lines\n", index, lines);
-    return false;
+  if (lines > maxLines) return Fail(index, "more lines than its window holds");
+  // Byte by byte, as the game reads: no marker pair in the text itself, also
+  // none made by a double-byte character whose trail byte is '@' before an
+  // 'E'. (The breaks and the end marker cannot pair with a text byte.)
+  for (size_t i = 0; i + 1 < sjis.size(); ++i) {
+    if (IsMarker(sjis[i], sjis[i + 1])) return Fail(index, "a marker pair inside the text");
   }
+  // What is typed: the breaks count one byte each, the '@' one more.
+  const int typed = static_cast<int>(sjis.size()) + 1;
+  if (typed * 100 > inv::MessageTypedBytes(*use) * inv::kMessageTypingPercent)
+    return Fail(index, "too long to be typed and read in its time");
   return true;
 }
 
@@ -106,20 +126,15 @@ bool GenerateMessages(const std::string& dataDir) {
   // "@E" first: an index past the last message then shows an empty window.
   std::string file = "@E\r\n";
   for (int i = 0; i < inv::kMessageCount; ++i) {
-    const std::string_view text = kMessages[i];
-    if (!TextFits(i, text)) return false;
     std::string body;
-    for (char c : text) body += (c == '|') ? std::string("+E") : std::string(1, c);
-    if (body.size() + 2 > inv::kMessageBuffer) {
-      std::fprintf(stderr, "kgen: message %d is too long\n", i);
-      return false;
-    }
+    if (!Body(i, kMessages[i], body)) return false;
+    if (body.size() + 2 > inv::kMessageBuffer) return Fail(i, "longer than the window's buffer");
     file += "-E" + body + "@E\r\n";
   }
   if (file.size() > inv::kMessageMaxBytes) {
     std::fprintf(stderr, "kgen: the message file takes %zu bytes\n", file.size());
     return false;
   }
-  return WriteDataFile(dataDir + "/msg/" + inv::kMessageFile,
-                       std::vector<uint8_t>(file.begin(), file.end()), true);
+  return WriteDataFile(dataDir + "/msg/" + inv::kMessageFile, std::vector<uint8_t>(file.begin(), file.end()),
+                       true);
 }

@@ -1,7 +1,11 @@
-// The default enemy scripts: waves of small flying enemies spread through
-// each stage, inside the frames on which the spawner surely runs.
+// The default enemy scripts: waves of enemies spread through each stage,
+// inside the frames on which the spawner surely runs. Stage 1's waves are
+// laid out by hand (formations, signs at the edges, the three bonus carriers
+// before frame 4400); the other scripts are drawn from a plan of kinds
+// until their stages get their own.
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +36,10 @@ struct Plan {
 // warning before its boss.
 constexpr Plan kPlans[] = {
     {"stage1", {{700, 5300}, {0, 0}}, 1, 140, 260, {0, 1, 2, 3, 5, 6, 7}, 7, 0x1001},
-    {"stage2", {{400, 9700}, {0, 0}}, 1, 160, 300, {0, 1, 2, 3, 4, 5, 6}, 7, 0x1002},
-    {"stage3", {{600, 1750}, {4900, 9200}}, 2, 150, 280, {0, 1, 2, 3, 5, 6, 7}, 7, 0x1003},
-    {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6}, 7, 0x1004},
-    {"stage5", {{500, 7300}, {9900, 10250}}, 2, 180, 320, {0, 1, 2, 3, 4, 7}, 6, 0x1005},
+    {"stage2", {{400, 9700}, {0, 0}}, 1, 160, 300, {0, 1, 2, 3, 4, 5, 6, 50}, 8, 0x1002},
+    {"stage3", {{600, 1750}, {4900, 9200}}, 2, 150, 280, {0, 1, 2, 3, 5, 6, 7, 55}, 8, 0x1003},
+    {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6, 60}, 8, 0x1004},
+    {"stage5", {{500, 7300}, {9900, 10250}}, 2, 180, 320, {0, 1, 2, 3, 4, 7, 69}, 7, 0x1005},
     {"stage6", {{1000, 13000}, {0, 0}}, 1, 400, 700, {0, 1, 2, 3}, 4, 0x1006},
     {"stage7", {{40, 130}, {0, 0}}, 1, 40, 50, {0, 1}, 2, 0x1007},
     {"st-bonus", {{100, 1450}, {0, 0}}, 1, 120, 200, {0, 1, 2, 3}, 4, 0x1008},
@@ -46,10 +50,84 @@ struct Record {
   int frame, kind, x, y;
 };
 
+// A hand-laid wave: count enemies of one kind, the first at (x, y) on
+// `frame`, each next one `every` frames later and moved by (dx, dy).
+// Kinds 50-79 come in behind a warning sign at the screen edge.
+struct Wave {
+  int frame, kind, count, every;
+  int x, y, dx, dy;
+};
+
+// Stage 1: from the end of the launch (PLAY from about frame 450-600) to
+// well before the warning at 5500 and the boss at 6000.
+constexpr Wave kStage1Waves[] = {
+    {700, 0, 5, 12, 140, 0, 0, 0},        // divers drifting right, a column
+    {900, 3, 5, 14, 480, 0, 0, 0},        // zigzag column
+    {1100, 50, 3, 0, 0, 100, 0, 48},      // three from the left edge, behind signs
+    {1400, 2, 4, 16, 200, 0, 0, 0},       // weavers, two columns
+    {1408, 2, 4, 16, 440, 0, 0, 0},
+    {1700, 5, 4, 18, 160, 0, 0, 0},       // swingers, left then right
+    {1760, 6, 4, 18, 480, 0, 0, 0},
+    {2000, 7, 3, 0, 200, 0, 120, 0},      // slow entries, a line of three
+    {2300, 60, 3, 0, 640, 100, 0, 48},    // three from the right edge
+    {2600, 4, 4, 0, 128, 0, 128, 0},      // brake, fire and turn away, a line
+    {2900, 10, 2, 0, 200, 0, 240, 0},     // two hovering gunships
+    {3200, 70, 1, 0, 320, 480, 0, 0},     // a large craft rising from below
+    {3500, 29, 5, 12, 160, 0, 0, 0},      // entering weavers, two columns
+    {3560, 29, 5, 12, 480, 0, 0, 0},
+    {3800, 1, 5, 12, 520, 0, 0, 0},       // divers drifting left
+    {4100, 8, 3, 0, 160, 0, 160, 0},      // the bonus carriers: three by 4400 pay
+    {4500, 5, 3, 20, 240, 0, 0, 0},
+    {4520, 6, 3, 20, 400, 0, 0, 0},
+    {4800, 55, 2, 0, 0, 160, 0, 80},      // sideways entries that turn into divers
+    {4860, 69, 2, 0, 640, 160, 0, 80},
+    {5100, 3, 4, 14, 240, 0, 0, 0},       // zigzag pairs
+    {5104, 3, 4, 14, 400, 0, 0, 0},
+    {5300, 0, 4, 12, 320, 0, 0, 0},
+};
+
+// The hand-laid scripts by name.
+struct Laid {
+  const char* name;
+  std::span<const Wave> waves;
+};
+constexpr Laid kLaid[] = {
+    {"stage1", kStage1Waves},
+};
+
+void AddLaidWaves(std::span<const Wave> waves, std::vector<Record>& out) {
+  for (const Wave& w : waves)
+    for (int i = 0; i < w.count; ++i) out.push_back({w.frame + i * w.every, w.kind, w.x + i * w.dx, w.y + i * w.dy});
+}
+
+const Laid* FindLaid(const char* name) {
+  for (const Laid& l : kLaid)
+    if (std::string_view(l.name) == name) return &l;
+  return nullptr;
+}
+
+// Kinds 50-79 come in at a side edge (50-58 left, 59-69 right) or the
+// bottom (70-79) behind warning signs: a few at once, one above the other
+// (or side by side at the bottom).
+bool EdgeWave(Rng& rng, int kind, int start, std::vector<Record>& out) {
+  if (kind < 50 || kind > 79) return false;
+  const int count = rng.Range(2, 3);
+  if (kind >= 70) {
+    const int x0 = rng.Range(96, 416);
+    for (int i = 0; i < count; ++i) out.push_back({start, kind, x0 + i * 64, 480});
+    return true;
+  }
+  const int x = kind < 59 ? 0 : 640;
+  const int y0 = rng.Range(80, 200);
+  for (int i = 0; i < count; ++i) out.push_back({start, kind, x, y0 + i * 48});
+  return true;
+}
+
 // One wave: a few enemies of one kind, a few frames apart, in a line or a
-// column entering from the top edge.
+// column entering from the top edge (or behind signs at the edges).
 void AddWave(Rng& rng, const Plan& plan, int start, int limit, std::vector<Record>& out) {
   const int kind = plan.kinds[rng.Below(plan.kindCount)];
+  if (EdgeWave(rng, kind, start, out)) return;
   const bool background = kind >= 300;
   const int count = background ? rng.Range(1, 2) : rng.Range(3, 5);
   const int spacing = rng.Range(8, 16);
@@ -99,10 +177,14 @@ bool GenerateScripts(const std::string& dataDir) {
     }
     Rng rng(plan.seed);
     std::vector<Record> records;
-    for (int s = 0; s < plan.spanCount; ++s) {
-      const Span span = plan.spans[s];
-      for (int f = span.first; f <= span.last; f += rng.Range(plan.gapMin, plan.gapMax))
-        AddWave(rng, plan, f, span.last, records);
+    if (const Laid* laid = FindLaid(plan.name)) {
+      AddLaidWaves(laid->waves, records);
+    } else {
+      for (int s = 0; s < plan.spanCount; ++s) {
+        const Span span = plan.spans[s];
+        for (int f = span.first; f <= span.last; f += rng.Range(plan.gapMin, plan.gapMax))
+          AddWave(rng, plan, f, span.last, records);
+      }
     }
     std::stable_sort(records.begin(), records.end(),
                      [](const Record& a, const Record& b) { return a.frame < b.frame; });

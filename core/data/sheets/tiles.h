@@ -64,20 +64,8 @@ inline constexpr Sheet kSheet{"a-mother1", 256, kNoSlot, kRegions};
 
 // a-mother1-3
 namespace mother1_3 {
-inline constexpr Region kCarrierRow0 = Row8(0, "carrier cells, row 0", Ink::Somewhere);
-inline constexpr Region kCarrierRow1 = Row8(1, "carrier cells, row 1", Ink::Somewhere);
-inline constexpr Region kCarrierRow2 = Row8(2, "carrier cells, row 2", Ink::Somewhere);
-inline constexpr Region kCarrierRow3 = Row8(3, "carrier cells, row 3", Ink::Somewhere);
-inline constexpr Region kCarrierRow4 = Row8(4, "carrier cells, row 4", Ink::Somewhere);
-inline constexpr Region kCarrierRow5 = Row8(5, "carrier cells, row 5", Ink::Somewhere);
-inline constexpr Region kCarrierRow6 = Row8(6, "carrier cells, row 6", Ink::Somewhere);
-inline constexpr Region kCarrierRow7 = Row8(7, "carrier cells, row 7", Ink::Somewhere);
-inline constexpr Region kLamp{224, 0, 32, 32, 1, 0, 0, "lamp (tinted)"};
-inline constexpr const Region* kRegions[] = {
-    &kCarrierRow0, &kCarrierRow1, &kCarrierRow2, &kCarrierRow3, &kCarrierRow4,
-    &kCarrierRow5, &kCarrierRow6, &kCarrierRow7, &kLamp,
-};
-inline constexpr Sheet kSheet{"a-mother1-3", 256, kNoSlot, kRegions};
+// The layout of a-mother1, in other colours.
+inline constexpr Sheet kSheet{"a-mother1-3", 256, kNoSlot, mother1::kRegions};
 }  // namespace mother1_3
 
 // a-bg2-1

@@ -76,6 +76,7 @@ TEST(Boss1Fight, TheShipShootsTheWholeBossDownAndItsPartsDropItems) {
   ASSERT_NE(Part(KIND_BOSS1_RIGHT), nullptr);
 
   int items = 0;
+  int itemsSeen = 0;
   int turns = 0;
   bool fightShot = false;
   while (turns < 6000 && g_stagePhase == PHASE_BOSS) {
@@ -87,7 +88,10 @@ TEST(Boss1Fight, TheShipShootsTheWholeBossDownAndItsPartsDropItems) {
     ++g_stageFrame;
     ASSERT_TRUE(game.Turns(1));
     ++turns;
-    items = std::max(items, game.CountTasks(TASK_ITEM));
+    // Items dropped: every rise of the count (the ship may pick one up soon).
+    const int now = game.CountTasks(TASK_ITEM);
+    if (now > itemsSeen) items += now - itemsSeen;
+    itemsSeen = now;
     EnemyM* left = Part(KIND_BOSS1_LEFT);
     if (!fightShot && left != nullptr && left->hp == 99999.0f) {
       EXPECT_TRUE(game.Screenshot(base + "-fight.png"));
@@ -98,8 +102,12 @@ TEST(Boss1Fight, TheShipShootsTheWholeBossDownAndItsPartsDropItems) {
   EXPECT_GT(turns, 219);  // not before it was a target
   EXPECT_TRUE(fightShot);
   EXPECT_GE(g_bossStartFrame, 2);  // the multiplier of a quick kill
-  game.Turns(12);
-  items = std::max(items, game.CountTasks(TASK_ITEM));
+  for (int i = 0; i < 12; ++i) {
+    game.Turns(1);
+    const int now = game.CountTasks(TASK_ITEM);
+    if (now > itemsSeen) items += now - itemsSeen;
+    itemsSeen = now;
+  }
   EXPECT_EQ(items, 3);  // both pieces and the body
   EXPECT_EQ(Part(KIND_BOSS1), nullptr);
   EXPECT_EQ(Part(KIND_BOSS1_LEFT), nullptr);

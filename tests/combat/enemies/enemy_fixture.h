@@ -18,7 +18,7 @@
 #include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "platform/audio.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 
 namespace enemy_test {
 

@@ -138,6 +138,10 @@ TEST_F(EnemyTest, SelfDestroyingKinds) {
   EXPECT_FALSE(e->alive);
   EXPECT_EQ(score->score, 3000u);
   EXPECT_EQ(Shots(SHOT_SMALL).size(), 1u);
+  Enemy* ground = Make(654, 100, 100);  // its stage-4 twin, 300 points
+  ground->Update();
+  EXPECT_FALSE(ground->alive);
+  EXPECT_EQ(score->score, 3300u);
   g_stagePhase = PHASE_BOSS;
   Enemy* boss = Make(74, 100, 100);
   boss->Update();

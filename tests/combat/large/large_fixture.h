@@ -15,7 +15,7 @@
 #include "core/tasks/task.h"
 #include "core/text/message.h"
 #include "platform/audio.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 
 namespace large_test {
 

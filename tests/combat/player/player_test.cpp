@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "combat/enemies/explosion.h"
+#include "combat/player/option.h"
+#include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "tests/combat/player/ship_fixture.h"
 
@@ -250,9 +252,11 @@ TEST_F(ShipTest, ShieldTakesBulletsNeverHeavyHits) {
     SCOPED_TRACE(testing::Message() << "shield " << r.shield);
     Reset();
     plat::ClearRecordedSounds();
+    auto* score = TaskNew<Score>(0.995f);
     Player* p = Ship();
     p->shieldCount = r.shield;
     for (float h : r.hits) p->Damage(h);
+    EXPECT_EQ(score->hitsTaken, static_cast<int32_t>(r.hits.size()));  // absorbed hits count too
     EXPECT_FLOAT_EQ(p->hp, r.wantHp);
     EXPECT_EQ(p->shieldCount, r.wantShield);
     EXPECT_EQ(p->state, r.wantState);
@@ -587,6 +591,44 @@ TEST_F(EscapeTest, StageEffectsLeavePuffsAndTrails) {
     }
     EXPECT_EQ(n, r.count);
     g_scrollSpeed = 0.0f;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using RelinkTest = shiptest::ShipTest;
+
+TEST_F(RelinkTest, RespawnedShipRelinksTheSurvivingPods) {
+  struct Row {
+    float hp;
+    int32_t state;
+    float wantHp;
+    int32_t wantAlive;
+  };
+  // maxHp 1024 at level 0.
+  const Row rows[] = {
+      {1024, STATE_NORMAL, 1024, 1},
+      {100, STATE_NORMAL, 612, 1},         // damaged: healed by 512
+      {1000, STATE_NORMAL, 1024, 1},       // healed up to full
+      {100, STATE_PLAYER_DOWN, 356, 0},    // destroyed: healed by 256, still absent
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.hp << " state " << r.state);
+    Reset();
+    auto* right = TaskNew<option>(0.5f, OPTION_RIGHT, 0.0f, 0.0f, 0);
+    auto* left = TaskNew<option>(0.5f, OPTION_LEFT, 0.0f, 0.0f, 0);
+    ASSERT_FLOAT_EQ(right->maxHp, 1024.0f);
+    right->hp = r.hp;
+    right->state = r.state;
+    auto* p = TaskNew<Player>(kPlayerPriority, 300.0f, 480.0f, 4.0f, 255u, PLAYER_START_RESPAWN, 0, SHIP_NORMAL);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(TaskCount(TASK_OPTION), 2u);  // no new pods
+    EXPECT_FLOAT_EQ(right->hp, r.wantHp);
+    EXPECT_EQ(p->optionRightAlive, r.wantAlive);
+    EXPECT_EQ(p->optionLeftAlive, 1);
+    EXPECT_FLOAT_EQ(left->hp, 1024.0f);
   }
 }
 

@@ -11,14 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "combat/player/control_player.h"
 #include "combat/player/item.h"
+#include "combat/player/lifebar.h"
 #include "combat/player/myshot.h"
 #include "combat/player/player.h"
+#include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "core/graphics/draw.h"
 #include "core/data/sheets/player.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
+#include "core/tasks/find.h"
+#include "scenes/front/title_run.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -276,6 +281,71 @@ TEST(ShipScene, PicturesAtTheSizeTheGameDrawsThem) {
   }
   const char* path = std::getenv("KV_PLAYER_SHEET");
   EXPECT_TRUE(game.Screenshot(path ? path : "/tmp/ship_pictures.png"));
+  game.Stop();
+}
+
+}  // namespace
+
+
+namespace {
+
+// The standing tasks of a run, as the title makes them (the stage directors
+// are not built yet, so the test holds the scene in play): the player
+// controller brings the ship, which flies and fires.
+TEST(ShipScene, ThePlayerControllerBringsAShipThatFliesAndFires) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  harness::Options options;
+  options.withoutTitle = true;
+  ASSERT_TRUE(game.Start(options));
+  g_stageNo = STAGE_2;
+  g_stagePhase = PHASE_PLAY;
+  ASSERT_NE(TaskNew<Clock>(0.3f), nullptr);
+  ASSERT_NE(TaskNew<ControlPlayer>(0.8f, 0), nullptr);
+  ASSERT_NE(TaskNew<LifeBar>(0.9f, 0), nullptr);
+  ASSERT_NE(TaskNew<Score>(0.995f), nullptr);
+  ASSERT_TRUE(game.Turns(3));
+  auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
+  ASSERT_NE(ship, nullptr);
+  EXPECT_EQ(ship->state, STATE_NORMAL);
+  const float x = ship->x;
+  game.HoldKeys({harness::kDikLeft, harness::kDikX});
+  ASSERT_TRUE(game.Turns(12));
+  EXPECT_LT(ship->x, x);
+  EXPECT_GT(game.CountTasks(TASK_MYSHOT), 0);
+  EXPECT_NE(ShipSprite(game.Sprites()), nullptr);
+  game.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// A run begun on stage 1 as the title begins one: the ship glides in from
+// below the screen, the stage's launch takes it over, and once the stage
+// hands control back it flies and fires.
+TEST(ShipScene, ARunOnStageOneGlidesTheShipInAndItFires) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  harness::Options options;
+  options.withoutTitle = true;
+  ASSERT_TRUE(game.Start(options));
+  StartRun(1);
+  ASSERT_TRUE(game.Turns(2));
+  auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
+  ASSERT_NE(ship, nullptr);
+  EXPECT_FLOAT_EQ(ship->y, 496.0f);
+  ASSERT_TRUE(game.Turns(260));
+  ship = TaskFind<Player>(TASK_PLAYER, 0);
+  ASSERT_NE(ship, nullptr);
+  EXPECT_LT(ship->y, 464.0f);
+  ASSERT_TRUE(game.Turns(360));
+  ASSERT_EQ(g_stagePhase, PHASE_PLAY);
+  const float x = ship->x;
+  game.HoldKeys({harness::kDikLeft, harness::kDikX});
+  ASSERT_TRUE(game.Turns(12));
+  EXPECT_LT(ship->x, x);
+  EXPECT_GT(game.CountTasks(TASK_MYSHOT), 0);
   game.Stop();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/player/option.h"
+#include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "core/text/message.h"
 #include "tests/combat/player/ship_fixture.h"
@@ -349,12 +351,19 @@ TEST_F(WeaponsTest, PowerUpLevelsTopAndPenalty) {
   EXPECT_EQ(p->shotInterval, 80u);
   EXPECT_EQ(PopUps(), (std::vector<std::string>{"WEAPON LEVEL UP!", "WEAPON LEVEL UP!"}));
 
-  // At the top: full energy and the bonus, no higher level.
+  // At the top: full energy and the bonus (points, not a kill), no higher
+  // level, and the damaged pods healed.
+  auto* score = TaskNew<Score>(0.995f);
+  auto* pod = TaskNew<option>(0.5f, OPTION_RIGHT, 0.0f, 0.0f, 0);
+  pod->hp = 100.0f;
   p->hp = 10.0f;
   p->PowerUp(POWER_SHOT, 1);
   EXPECT_EQ(p->shotLevel, 2);
   EXPECT_FLOAT_EQ(p->hp, 255.0f);
   EXPECT_EQ(PopUps().back(), "10000");
+  EXPECT_EQ(score->score, 10000u);
+  EXPECT_EQ(score->kills, 0);
+  EXPECT_FLOAT_EQ(pod->hp, 228.0f);
 
   p->PowerUp(POWER_MISSILE, 1);
   EXPECT_EQ(p->volleyInterval, 95u);

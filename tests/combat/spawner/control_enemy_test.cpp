@@ -17,7 +17,7 @@
 #include "core/data/scramble.h"
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 
 namespace {
 

@@ -114,7 +114,9 @@ TEST_F(GameOverTest, ReturnToTitleFromThePauseMenuLeavesNothingPending) {
     game_.Turns(2);
     game_.ReleaseKeys();
     game_.Turns(2);
-    if (key == harness::kDikA) ASSERT_EQ(g_gameMode, MODE_PAUSED);
+    if (key == harness::kDikA) {
+      ASSERT_EQ(g_gameMode, MODE_PAUSED);
+    }
   }
   game_.Turns(2);
   EXPECT_EQ(TaskCount(TASK_GAMEOVER), 0u);
@@ -123,6 +125,49 @@ TEST_F(GameOverTest, ReturnToTitleFromThePauseMenuLeavesNothingPending) {
   game_.Turns(30);
   EXPECT_EQ(g_gameMode, MODE_PLAY);
   EXPECT_EQ(TaskCount(TASK_TITLE), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A run from the title: the title starts a game; when the last life is
+// lost the game-over screen comes (as the player controller makes it, which
+// then deletes itself), and after it the title at its animation, with
+// nothing of the run left behind.
+TEST(GameOverRun, FromTheTitleToGameOverAndBack) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  ASSERT_TRUE(game.Start());
+  auto tap = [&](int key) {
+    game.HoldKeys({key});
+    game.Turns(1);
+    game.ReleaseKeys();
+    game.Turns(1);
+  };
+  game.Turns(2);
+  tap(harness::kDikX);  // the logo to the menu
+  tap(harness::kDikX);  // start
+  int turns = 0;
+  while (TaskCount(TASK_TITLE) != 0 && turns < 400) {
+    game.Turns(1);
+    ++turns;
+  }
+  ASSERT_EQ(TaskCount(TASK_TITLE), 0u) << "the run did not start";
+  game.Turns(30);
+  ASSERT_EQ(TaskCount(TASK_SCENE), 1u);
+  if (auto* controller = TaskFind(TASK_CONTROL_PLAYER, 0)) controller->Delete();
+  ASSERT_NE(TaskNew<GameOver>(kGameOverPriority), nullptr);
+  EXPECT_EQ(g_stagePhase, PHASE_NO_CONTROL);
+  game.Turns(kGameOverFrames);
+  EXPECT_EQ(TaskCount(TASK_GAMEOVER), 0u);
+  auto* title = static_cast<TaskEx*>(TaskFind(TASK_TITLE, 0));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->state, 22);
+  EXPECT_EQ(g_gameMode, MODE_PLAY);
+  for (int32_t type : {TASK_CONTROL_MESSAGE, TASK_CONTROL_ENEMY, TASK_CONTROL_PLAYER, TASK_PLAYER, TASK_FADE})
+    EXPECT_EQ(TaskCount(type), 0u) << type;
+  EXPECT_TRUE(game.Running());
 }
 
 }  // namespace

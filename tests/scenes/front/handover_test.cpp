@@ -13,7 +13,7 @@
 #include "core/tasks/task.h"
 #include "core/text/message.h"
 #include "platform/audio.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "scenes/factory.h"
 #include "scenes/front/fade.h"
 #include "scenes/front/scene.h"
@@ -372,13 +372,39 @@ TEST_F(HandOverTest, TallyPointsStopTheScoreAtZero) {
   auto* score = TaskNew<Score>(0.995f);
   ASSERT_NE(score, nullptr);
   AddTallyPoints(25000, 0.0f, 0.0f);
-  if (score->score != 25000u) GTEST_SKIP() << "the score keeper adds no points yet";
+  ASSERT_EQ(score->score, 25000u);
   AddTallyPoints(-10000, 0.0f, 0.0f);
   EXPECT_EQ(score->score, 15000u);
   AddTallyPoints(-100000, 0.0f, 0.0f);
   EXPECT_EQ(score->score, 0u);
   AddTallyPoints(0, 0.0f, 0.0f);
   EXPECT_EQ(score->score, 0u);
+}
+
+TEST_F(HandOverTest, TallyReadsTheScorePaysItAndTheNextSceneResetsIt) {
+  auto* score = TaskNew<Score>(0.995f);
+  ASSERT_NE(score, nullptr);
+  score->kills = 87;
+  score->appeared = 100;
+  score->maxCombo = 12;
+  auto* fade = TaskNew<FadeInOut>(kFadePriority, FADE_BLACK);
+  ASSERT_NE(fade, nullptr);
+  SceneSetup setup;
+  setup.placeShip = 0;
+  ASSERT_NE(TaskNew<Director>(kScenePriority, SCENE_STAGE2, setup), nullptr);
+  g_stagePhase = PHASE_BOSS_DESTROYED;
+  for (int i = 0; i < 600; ++i) TaskRunAll();
+  ASSERT_EQ(g_stagePhase, PHASE_FADE_OUT);
+  EXPECT_EQ(score->score, 12u * 10000u + 87u * 1000u + 100000u);
+  // The screen fades out (the constructor faded it in), then the next scene.
+  for (int i = 0; i < 100 && g_scenes.empty(); ++i) TaskRunAll();
+  ASSERT_EQ(g_scenes.size(), 1u);
+  StageStats after;
+  score->GetStats(&after);
+  EXPECT_EQ(after.kills, 0);
+  EXPECT_EQ(after.appeared, 0);
+  EXPECT_EQ(after.maxCombo, 0);
+  EXPECT_EQ(score->score, 307000u);  // the score itself stays
 }
 
 TEST_F(HandOverTest, ConstructorRaisesProgressOnlyAfterItsDataWasRead) {

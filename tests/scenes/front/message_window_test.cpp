@@ -11,7 +11,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
 #include "platform/audio.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "scenes/front/control_message.h"
 
 namespace {

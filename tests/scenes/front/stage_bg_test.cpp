@@ -8,7 +8,7 @@
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 #include "scenes/stages/stage_bg.h"
 
 namespace {
@@ -99,8 +99,12 @@ TEST_F(StageBGTest, PlacementAndKindTable) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p->srcRect[i], c.src[i]) << c.kind;
     EXPECT_EQ(p->scaleX, c.scaleX) << c.kind;
     EXPECT_EQ(p->scaleY, c.scaleY) << c.kind;
-    if (c.angle > -100) EXPECT_EQ(p->angle, c.angle) << c.kind;
-    if (c.speed2 > -100) EXPECT_EQ(p->speed, c.speed2) << c.kind;
+    if (c.angle > -100) {
+      EXPECT_EQ(p->angle, c.angle) << c.kind;
+    }
+    if (c.speed2 > -100) {
+      EXPECT_EQ(p->speed, c.speed2) << c.kind;
+    }
     EXPECT_EQ(p->alpha, c.alpha) << c.kind;
     EXPECT_EQ(p->colour, c.colourAfter) << c.kind;
   }
@@ -155,8 +159,12 @@ TEST_F(StageBGTest, RestingStripRisesRestsFadesAndGoes) {
     TaskRunAll();
     ++frame;
     if (risen == 0 && p->y <= 400.0f) risen = frame;
-    if (risen != 0 && frame == risen + 1500) EXPECT_EQ(p->alpha, 255);
-    if (risen != 0 && frame == risen + 1501) EXPECT_EQ(p->alpha, 254);
+    if (risen != 0 && frame == risen + 1500) {
+      EXPECT_EQ(p->alpha, 255);
+    }
+    if (risen != 0 && frame == risen + 1501) {
+      EXPECT_EQ(p->alpha, 254);
+    }
   }
   EXPECT_NEAR(risen, 720, 2);
   EXPECT_EQ(frame, risen + 1500 + 255 + 1);

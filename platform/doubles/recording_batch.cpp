@@ -1,7 +1,7 @@
 // The recording sprite batch of the test harness.
 #include <cstring>
 
-#include "platform/headless.h"
+#include "platform/doubles/doubles.h"
 
 namespace plat {
 

@@ -1,0 +1,242 @@
+// The test doubles of the platform: a controllable clock, injected window
+// events, keys and controllers, recorded message boxes and sound plays,
+// scripted device results, injectable display modes, fake shared modules, a
+// recording sprite batch, and the raw drawing path the sprite benchmark
+// measures against. A library of its own (kv_doubles), linked only into the
+// tests and benchmarks: the game carries none of it. It stands in for the
+// system through the platform's hooks (platform/seam.h), filled as the
+// program starts; until a test asks for something, every call behaves as in
+// the game.
+//
+// Everything here works under SDL_VIDEODRIVER=dummy (plat::IsHeadless).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+#include "platform/video.h"
+
+namespace plat {
+
+// --- Message boxes -------------------------------------------------------
+struct RecordedMessageBox {
+  std::string text;
+  std::string caption;
+};
+// Every box shown in a headless run, oldest first.
+std::vector<RecordedMessageBox> RecordedMessageBoxes();
+void ClearRecordedMessageBoxes();
+
+// --- Files -------------------------------------------------------------
+// Makes the next WriteFileAtomic fail at the given step (once), to show
+// that a failed write leaves the old file and no temporary behind.
+enum class WriteFault { None, Open, Write, Flush, Sync, Close, Rename };
+void InjectWriteFault(WriteFault stage);
+// Forgets a failure reported by ReportFailure (each test starts afresh).
+void ClearReportedFailure();
+
+// --- Clock ---------------------------------------------------------------
+// With the fake clock on, PerfFrequency is 1e9 (nanoseconds), every
+// PerfCounter read returns the fake time and then advances it by
+// kFakeClockReadQuantumNs (so a busy-wait ends), and SleepMs advances it by
+// exactly the sleep. Turning it on keeps the fake time where it was.
+inline constexpr uint64_t kFakeClockReadQuantumNs = 20000;
+void SetFakeClock(bool on);
+bool FakeClockOn();
+void AdvanceFakeClock(uint64_t ns);
+uint64_t FakeClockNow();
+void SetFakeClockNow(uint64_t ns);
+
+// --- Window events -------------------------------------------------------
+// Queued events are delivered by PollEvent before any real SDL event.
+void InjectEvent(const Event& e);
+void ClearInjectedEvents();
+
+// --- Device --------------------------------------------------------------
+// Scripted results: each queue is consumed by the next call of its
+// function; an empty queue means the real behaviour.
+void ScriptPresentResults(const std::vector<DeviceResult>& results);
+void ScriptCooperativeLevelResults(const std::vector<DeviceResult>& results);
+void ScriptResetResults(const std::vector<DeviceResult>& results);
+void ScriptFullscreenResults(const std::vector<DeviceResult>& results);
+// The next CreateDevice / CreateSpriteBatch fails (once).
+void FailNextCreateDevice();
+void FailNextCreateSpriteBatch();
+// BeginScene results (false = the call fails).
+void ScriptBeginSceneResults(const std::vector<bool>& results);
+void ClearScriptedResults();
+// Behaves as if the renderer reported a device reset: every texture loses
+// its renderer copy, Present reports Lost and TestCooperativeLevel NotReset
+// until ResetDevice rebuilds them from their CPU copies.
+void SimulateDeviceReset();
+// Display modes (and the desktop mode) reported in place of the real ones.
+void InjectDisplayModes(const std::vector<DisplayMode>& modes, DisplayMode desktop);
+void ClearInjectedDisplayModes();
+// Counts of the device calls since the last reset of the counters.
+struct DeviceCallCounts {
+  int clear = 0, beginScene = 0, endScene = 0, present = 0, testCooperativeLevel = 0, reset = 0,
+      setFullscreen = 0;
+};
+DeviceCallCounts GetDeviceCallCounts();
+void ResetDeviceCallCounts();
+
+// --- Keys and controllers ----------------------------------------------
+// While injection is on, ReadKeyboard, ReadController and ControllerCount
+// answer only from the injected state.
+// It is on in headless runs and after any of the Inject/Set calls below,
+// until ClearInputInjection.
+void InjectKeyboard(const uint8_t keys[kKeyCount]);
+void ClearInjectedKeyboard();  // all keys up
+// Controller j present with this stick position and these button bytes.
+void InjectController(int j, int x, int y, const uint8_t buttons[kControllerButtons]);
+void RemoveInjectedController(int j);
+void SetKeyboardReadFails(bool fails);
+void SetControllerReadFails(int j, bool fails);
+// Back to the real devices (or, headless, to a quiet keyboard and no
+// controllers).
+void ClearInputInjection();
+
+
+// --- Audio output --------------------------------------------------------
+// Makes the next AudioInit fail at the given step (once); Ok clears it.
+void InjectAudioInitFailure(AudioStep step);
+
+// --- Sound plays -------------------------------------------------------
+struct RecordedSound {
+  uint32_t tick = 0;    // the record tick when it was played
+  int slot = 0;
+  bool loop = false;
+  bool loaded = false;  // whether the slot held a sound (an empty slot plays nothing)
+};
+// Every AudioPlay of a slot in range in a headless run, oldest first
+// (other runs record nothing).
+std::vector<RecordedSound> RecordedSounds();
+void ClearRecordedSounds();
+// The tick stamped on later plays (the harness sets the turn number).
+void SetAudioRecordTick(uint32_t tick);
+
+
+// --- Shared modules ------------------------------------------------------
+// OpenModule(path) gives a module of these symbols (name, address) without
+// loading any file; MissingModule makes it fail as for a missing file.
+void FakeModule(const char* path, const std::vector<std::pair<std::string, void*>>& symbols);
+void MissingModule(const char* path);
+// Back to loading real files.
+void ClearFakeModules();
+
+// --- The null renderer ----------------------------------------------------
+// With it on, the device, its textures and the text cache stay as they are,
+// but Clear and Present leave the renderer alone (no pixel is touched), and
+// the device's sprite batch checks each draw and then drops it. The draw
+// pass itself runs in full. The frame target keeps the last frame drawn
+// with it off: a test that wants a screenshot turns it off for that turn.
+void SetNullRenderer(bool on);
+bool NullRendererOn();
+// The name of the renderer the device was made with ("software",
+// "opengl", ...); empty without a device.
+std::string RendererName();
+
+// --- Fonts ---------------------------------------------------------------
+// Makes CreateFont open this file instead of asking fontconfig (a missing
+// file makes it fail, as on a system without a Japanese face). Null undoes.
+void SetFontFileOverride(const char* path);
+
+// --- The raw baseline of the sprite benchmark ---------------------------
+// Quads whose vertices are computed beforehand, submitted straight to the
+// renderer's geometry call: what the sprite batch costs is measured against
+// this.
+struct RawQuad {
+  Vec2 corner[4];  // top left, top right, bottom left, bottom right
+  Vec2 uv[4];
+  uint32_t argb = 0xFFFFFFFFu;
+};
+class RawGeometry;
+RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads);
+// Clears the frame and submits every quad.
+void DrawRawGeometry(RawGeometry* geometry);
+void ReleaseRawGeometry(RawGeometry* geometry);
+// Makes the renderer carry out every command queued so far.
+void FlushRenderer();
+
+// The number of textures alive (made by CreateTexture and not released).
+int LiveTextureCount();
+
+// --- A sprite batch that draws nothing ---------------------------------
+class NullSpriteBatch : public SpriteBatch {
+ public:
+  bool Begin(uint32_t) override { return true; }
+  bool End() override { return true; }
+  bool InBatch() const override { return true; }
+  void SetTransform(const Matrix2D&) override {}
+  Matrix2D GetTransform() const override { return Matrix2D{}; }
+  void Draw(Texture*, const Rect*, const Vec3*, const Vec3*, uint32_t) override {}
+  void DrawText(Font*, const char*, int, const Rect*, uint32_t, uint32_t) override {}
+  void OnLostDevice() override {}
+  void OnResetDevice() override {}
+};
+
+// --- Recording sprite batch ----------------------------------------------
+// Wraps another batch (which may be null) and records every call before
+// passing it on.
+class RecordingSpriteBatch : public SpriteBatch {
+ public:
+  enum class CallKind { Begin, End, Draw, DrawText };
+  struct Call {
+    CallKind kind = CallKind::Draw;
+    // Begin
+    uint32_t flags = 0;
+    // Draw
+    Texture* texture = nullptr;
+    bool hasSrc = false;
+    Rect src{};
+    bool hasCentre = false;
+    Vec3 centre{};
+    bool hasPosition = false;
+    Vec3 position{};
+    uint32_t argb = 0;
+    Matrix2D transform{};
+    bool inBatch = false;
+    // DrawText
+    Font* font = nullptr;
+    std::string bytes;  // the bytes as passed (count bytes, or up to the NUL)
+    int count = 0;
+    bool hasRect = false;
+    Rect rect{};
+    uint32_t format = 0;
+  };
+
+  explicit RecordingSpriteBatch(SpriteBatch* inner = nullptr) : inner_(inner) {}
+  SpriteBatch* Inner() const { return inner_; }
+  void SetInner(SpriteBatch* inner) { inner_ = inner; }
+
+  bool Begin(uint32_t flags) override;
+  bool End() override;
+  bool InBatch() const override;
+  void SetTransform(const Matrix2D& m) override;
+  Matrix2D GetTransform() const override;
+  void Draw(Texture* texture, const Rect* src, const Vec3* centre, const Vec3* position,
+            uint32_t argb) override;
+  void DrawText(Font* font, const char* sjisBytes, int count, const Rect* rect, uint32_t format,
+                uint32_t argb) override;
+  void OnLostDevice() override;
+  void OnResetDevice() override;
+
+  const std::vector<Call>& Calls() const { return calls_; }
+  // Only the Draw calls.
+  std::vector<Call> Draws() const;
+  void Clear() { calls_.clear(); }
+
+ private:
+  SpriteBatch* inner_ = nullptr;
+  std::vector<Call> calls_;
+  // Kept for a null inner batch.
+  bool inBatch_ = false;
+  Matrix2D transform_{};
+};
+
+}  // namespace plat

@@ -1,0 +1,58 @@
+// Stage 1 started from the title: the run's own spawner brings the script's
+// signs and enemies, and the enemies' bullets fly.
+//
+//   KV_STAGE1_RUN_SHOT=/tmp/stage1_run.png ctest --test-dir build -R Stage1Run
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/state/globals.h"
+#include "core/tasks/task.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+// From the logo to the menu, NORMAL chosen, until the title has gone.
+bool StartStage1(harness::Game& game) {
+  harness::Options o;
+  o.seed = 7;
+  if (!game.Start(o)) return false;
+  game.Turns(2);
+  game.HoldKeys({harness::kDikX});
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(300);  // the menu fades in
+  game.HoldKeys({harness::kDikDown});
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(1);
+  game.HoldKeys({harness::kDikX});
+  game.Turns(1);
+  game.ReleaseKeys();
+  for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
+  return TaskFind(TASK_TITLE, 0) == nullptr && g_stageNo == STAGE_1;
+}
+
+TEST(Stage1Run, TheScriptBringsSignsAndEnemiesThatFire) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  harness::Game game;
+  ASSERT_TRUE(StartStage1(game));
+  ASSERT_EQ(game.CountTasks(TASK_CONTROL_ENEMY), 1);
+  int maxEnemies = 0, maxShots = 0, maxSigns = 0;
+  const char* shot = std::getenv("KV_STAGE1_RUN_SHOT");
+  while (g_stageFrame < 1250 && game.Running()) {
+    game.Turns(1);
+    maxEnemies = std::max(maxEnemies, game.CountTasks(TASK_ENEMY) + game.CountTasks(TASK_ENEMY_INTANGIBLE));
+    maxShots = std::max(maxShots, game.CountTasks(TASK_ENEMYSHOT));
+    maxSigns = std::max(maxSigns, game.CountTasks(TASK_CAUTION));
+    if (g_stageFrame == 1200) {
+      EXPECT_TRUE(game.Screenshot(shot ? shot : "/tmp/stage1_run.png"));
+    }
+  }
+  EXPECT_GE(maxEnemies, 3);
+  EXPECT_EQ(maxSigns, 3);  // the three from the left edge at 1100
+  EXPECT_GT(maxShots, 0);
+  game.Stop();
+}
+
+}  // namespace
