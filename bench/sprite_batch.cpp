@@ -4,6 +4,10 @@
 // The raw baseline is the same quads, their vertices computed beforehand,
 // submitted straight to SDL by the platform. The "ratio" counter is batch
 // time / raw time.
+//
+// KV_BENCH_RENDERER names another SDL renderer to measure in a real window,
+// e.g. KV_BENCH_RENDERER=opengl xvfb-run -a ./build/bench/bench_sprite_batch
+// (there the figures are the time to hand the frame to the driver).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,7 +40,11 @@ struct Scene {
 
 Scene* TheScene() {
   static Scene* scene = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const char* renderer = std::getenv("KV_BENCH_RENDERER");
+    if (renderer && *renderer)
+      setenv("SDL_RENDER_DRIVER", renderer, 1);
+    else
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("KV_HEADLESS", "1", 1);
     Scene* s = new Scene;
     if (plat::CreateMainWindow("KelvasH", 640, 480) != 0 || !plat::CreateDevice(true, 640, 480)) return s;
@@ -100,6 +108,7 @@ void BM_SpriteBatch(benchmark::State& state) {
   if (!Ready(state, s)) return;
   for (auto _ : state) BatchFrame(*s);
   state.SetItemsProcessed(state.iterations() * kSprites);
+  state.SetLabel(plat::RendererName());
 }
 BENCHMARK(BM_SpriteBatch)->Unit(benchmark::kMillisecond);
 

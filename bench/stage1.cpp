@@ -16,8 +16,9 @@
 //
 // The fight is reached by the play-through's pilot; during the measured
 // frames it keeps dodging but holds its fire, so the boss stays alive and
-// keeps firing. Counters: shots = enemy shots alive, sprites = sprite draws
-// of a frame, both averaged over the measured frames.
+// keeps firing. Counters, averaged over the measured frames: shots = enemy
+// shots alive, sprites = sprite draws of a frame, update_us and draw_us =
+// the update pass and the draw pass with the present.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -99,16 +100,19 @@ void BossFightFrame(benchmark::State& state, Renderer renderer) {
   // device's own batch (not the harness's recording one).
   SpriteBatch* recording = g_sprite;
   g_sprite = DeviceSpriteBatch();
-  double shots = 0.0, sprites = 0.0;
+  double shots = 0.0, sprites = 0.0, updateUs = 0.0, drawUs = 0.0;
   for (auto _ : state) {
     pilot.Steer();
     const uint32_t spritesBefore = g_spriteCount;
     const Clock::time_point t0 = Clock::now();
     if (g_input) g_input->Poll();
     TaskRunAll();
+    const Clock::time_point tm = Clock::now();
     RenderFrame();
     const Clock::time_point t1 = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    updateUs += std::chrono::duration<double, std::micro>(tm - t0).count();
+    drawUs += std::chrono::duration<double, std::micro>(t1 - tm).count();
     shots += TaskCount(TASK_ENEMYSHOT);
     sprites += g_spriteCount - spritesBefore;
   }
@@ -118,6 +122,8 @@ void BossFightFrame(benchmark::State& state, Renderer renderer) {
   if (!bossAlive) state.SkipWithError("the boss died during the measured frames");
   state.counters["shots"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
   state.counters["sprites"] = benchmark::Counter(sprites, benchmark::Counter::kAvgIterations);
+  state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
+  state.counters["draw_us"] = benchmark::Counter(drawUs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_BossFightFrame_Null(benchmark::State& state) { BossFightFrame(state, Renderer::Null); }
