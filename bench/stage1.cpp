@@ -18,10 +18,12 @@
 // frames it keeps dodging but holds its fire, so the boss stays alive and
 // keeps firing. Counters, averaged over the measured frames: shots = enemy
 // shots alive, sprites = sprite draws of a frame, update_us and draw_us =
-// the update pass and the draw pass with the present.
+// the update pass and the draw pass with the present; screens = the pixels
+// a frame's sprites cover, in 640 x 480 screens (the overdraw).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -117,11 +119,25 @@ void BossFightFrame(benchmark::State& state, Renderer renderer) {
     sprites += g_spriteCount - spritesBefore;
   }
   g_sprite = recording;
+  // How many screens' worth of pixels a frame draws (the fill the renderer
+  // has to rasterise), over a few more frames seen through the recorder.
+  game.SetNullRenderer(true);
+  double fill = 0.0;
+  constexpr int kFillFrames = 100;
+  for (int i = 0; i < kFillFrames; ++i) {
+    pilot.Steer();
+    game.Turns(1);
+    for (const harness::SpriteDraw& d : game.Sprites()) {
+      const double det = std::fabs(double(d.transform._11) * d.transform._22 - double(d.transform._12) * d.transform._21);
+      fill += det * double(d.src.right - d.src.left) * double(d.src.bottom - d.src.top);
+    }
+  }
   const bool bossAlive = TaskFindKind(TASK_ENEMY, KIND_BOSS1) != nullptr;
   game.Stop();
   if (!bossAlive) state.SkipWithError("the boss died during the measured frames");
   state.counters["shots"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
   state.counters["sprites"] = benchmark::Counter(sprites, benchmark::Counter::kAvgIterations);
+  state.counters["screens"] = fill / kFillFrames / (640.0 * 480.0);
   state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
   state.counters["draw_us"] = benchmark::Counter(drawUs, benchmark::Counter::kAvgIterations);
 }
