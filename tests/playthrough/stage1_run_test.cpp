@@ -7,9 +7,11 @@
 //   ./build/tests/test_playthrough --gtest_filter='Stage1Run.*'
 //   KV_PLAYTHROUGH_SHOT=/tmp/run ./build/tests/test_playthrough ...
 //   (writes /tmp/run-boss.png and /tmp/run-tally.png)
+//   KV_PLAYTHROUGH_TRACE=1 ...   (prints the ship, the boss and the enemies
+//   every 200 turns)
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -75,16 +77,15 @@ bool HasTextStartingWith(const std::set<std::string>& texts, const char* prefix)
   return false;
 }
 
-// True while every kind-200 satellite still stands where the boss put it,
-// (30 i, 0): they have no movement yet.
-bool SatellitesNeverMoved() {
-  int n = 0;
+// The enemies alive now, as "kind at (x, y)" (a tally waits for none).
+std::string EnemiesLeft() {
+  std::string out;
   for (int i = 0; TaskEx* e = TaskFind<TaskEx>(TASK_ENEMY, i); ++i) {
-    if (e->kind != 200) continue;
-    if (e->y != 0.0f || std::fmod(e->x, 30.0f) != 0.0f) return false;
-    ++n;
+    char row[64];
+    std::snprintf(row, sizeof row, " %d at (%.0f, %.0f)", e->kind, e->x, e->y);
+    out += row;
   }
-  return n > 0;
+  return out;
 }
 
 std::string Shot(const Game& game, const char* name) {
@@ -117,7 +118,7 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
   StageStats tallyStats;
   uint32_t scoreBeforeTally = 0;
   uint32_t peakTasks = 0;
-  bool bossShot = false, tallyShot = false, tallyHeldUp = false;
+  bool bossShot = false, tallyShot = false;
   // The stage runs about 6,000 frames to the boss, the fight at most until
   // its time-out about 6,000 later, then the tally and the fade.
   for (int turn = 0; turn < 16000 && TaskFind(TASK_GAMEOVER, 0) == nullptr; ++turn) {
@@ -140,13 +141,7 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
       std::printf("turn %d frame %u phase %d ship %.0f,%.0f boss %d %.0f,%.0f hp %.0f type %d tasks %u\n", turn,
                   g_stageFrame, g_stagePhase, ship.x, ship.y, b ? b->kind : 0, b ? b->x : 0.f, b ? b->y : 0.f,
                   b ? b->hp : 0.f, b ? b->type : 0, g_taskCount);
-      for (int n = 0; TaskEx* e = TaskFind<TaskEx>(TASK_ENEMY, n); ++n)
-        std::printf("   enemy kind %d at %.0f,%.0f hp %.0f state %d\n", e->kind, e->x, e->y, e->hp, e->state);
-    }
-    if (g_stagePhase == PHASE_TALLY && g_seen[PHASE_TALLY].frame + 1200 < g_stageFrame &&
-        SatellitesNeverMoved()) {
-      tallyHeldUp = true;
-      break;
+      std::printf("  enemies:%s\n", EnemiesLeft().c_str());
     }
     if (!bossShot && g_stagePhase == PHASE_BOSS && g_stageFrame >= 6600) {
       ScreenshotNextTurn(game, "boss");
@@ -190,24 +185,27 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
   EXPECT_TRUE(bossShot);
   EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
   EXPECT_LT(peakTasks, 600u);
-  if (tallyHeldUp)
-    GTEST_SKIP() << "the boss's satellites (kind 200) stay where they were made and hold up the tally: "
-                    "their movement is not built yet";
 
   // The tally: the lines that always come, and those whose condition held.
   ASSERT_TRUE(g_seen[PHASE_TALLY].seen);
+  EXPECT_TRUE(g_seen[PHASE_FADE_OUT].seen) << "the tally waits for:" << EnemiesLeft();
   EXPECT_TRUE(texts.count("STAGE CLEAR"));
   char line[64];
   std::snprintf(line, sizeof line, "MAX COMBO BONUS     %03d x 10000", tallyStats.maxCombo);
   EXPECT_TRUE(texts.count(line)) << line;
-  EXPECT_TRUE(HasTextStartingWith(texts, "ATTACK RATE BONUS "));
-  EXPECT_EQ(HasTextStartingWith(texts, "NO MISS BONUS"), tallyStats.hitsTaken == 0);
-  EXPECT_EQ(HasTextStartingWith(texts, "PERFECT BONUS"),
-            tallyStats.appeared > 0 && tallyStats.kills >= tallyStats.appeared);
-  EXPECT_GE(scoreAfterTally, scoreBeforeTally + uint32_t(tallyStats.maxCombo) * 10000u);
+  ASSERT_GT(tallyStats.appeared, 0);
+  const float rate = std::min(100.0f, float(tallyStats.kills) / float(tallyStats.appeared) * 100.0f);
+  std::snprintf(line, sizeof line, "ATTACK RATE BONUS %03.1f%% x  %04d", double(rate), 1000);
+  EXPECT_TRUE(texts.count(line)) << line;
+  const bool noMiss = tallyStats.hitsTaken == 0;
+  const bool perfect = tallyStats.kills >= tallyStats.appeared;
+  EXPECT_EQ(texts.count("NO MISS BONUS            100000"), noMiss ? 1u : 0u);
+  EXPECT_EQ(texts.count("PERFECT BONUS            100000"), perfect ? 1u : 0u);
+  const uint32_t bonus = uint32_t(tallyStats.maxCombo) * 10000u + uint32_t(rate) * 1000u + (noMiss ? 100000u : 0u) +
+                         (perfect ? 100000u : 0u);
+  EXPECT_GE(scoreAfterTally, scoreBeforeTally + bonus);
   // The hand-over: the next scene and its spawner, then (for a scene not
   // built yet) the game-over screen.
-  EXPECT_TRUE(g_seen[PHASE_FADE_OUT].seen);
   EXPECT_TRUE(g_seen[PHASE_NEXT_SCENE].seen);
   ASSERT_NE(TaskFind(TASK_GAMEOVER, 0), nullptr) << "no game over after " << game.TurnCount() << " turns";
   EXPECT_EQ(TaskFindKind(TASK_SCENE, SCENE_STAGE1), nullptr);
