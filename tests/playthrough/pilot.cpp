@@ -8,7 +8,7 @@
 #include "combat/player/control_player.h"
 #include "core/tasks/find.h"
 #include "core/tasks/task.h"
-#include "platform/input.h"
+#include "platform/doubles/doubles.h"
 
 namespace playthrough {
 namespace {
