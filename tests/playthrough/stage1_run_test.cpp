@@ -7,6 +7,7 @@
 //   ./build/tests/test_playthrough --gtest_filter='Stage1Run.*'
 //   KV_PLAYTHROUGH_SHOT=/tmp/run ./build/tests/test_playthrough ...
 //   (writes /tmp/run-boss.png and /tmp/run-tally.png)
+//   KV_PLAYTHROUGH_SEED=n ...   (another seed than 11)
 //   KV_PLAYTHROUGH_TRACE=1 ...   (prints the ship, the boss and the enemies
 //   every 200 turns)
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "combat/bosses/boss1.h"
+#include "combat/enemies/control_enemy.h"
 #include "combat/player/control_player.h"
 #include "combat/player/score.h"
 #include "core/state/globals.h"
@@ -106,7 +108,8 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
   for (Seen& s : g_seen) s = Seen{};
   Game game;
   harness::Options options;
-  options.seed = 11;
+  const char* seed = std::getenv("KV_PLAYTHROUGH_SEED");
+  options.seed = seed ? unsigned(std::strtoul(seed, nullptr, 10)) : 11u;
   options.nullRenderer = true;
   ASSERT_TRUE(playthrough::StartStage1OnNormal(game, options));
   ASSERT_EQ(g_difficulty, DIFF_NORMAL);
@@ -209,7 +212,10 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
   EXPECT_TRUE(g_seen[PHASE_NEXT_SCENE].seen);
   ASSERT_NE(TaskFind(TASK_GAMEOVER, 0), nullptr) << "no game over after " << game.TurnCount() << " turns";
   EXPECT_EQ(TaskFindKind(TASK_SCENE, SCENE_STAGE1), nullptr);
-  EXPECT_NE(TaskFind(TASK_CONTROL_ENEMY, 0), nullptr);
+  auto* spawner = TaskFind<ControlEnemy>(TASK_CONTROL_ENEMY, 0);
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(g_stageNo, 2);  // the new spawner's script number
+  EXPECT_GT(spawner->valueCount, 0);
   EXPECT_EQ(g_stagePhase, PHASE_NO_CONTROL);
   EXPECT_TRUE(tallyShot);
 
@@ -220,7 +226,9 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
     CollectTexts(texts);
   }
   EXPECT_TRUE(texts.count("GAME OVER"));
-  EXPECT_NE(TaskFind(TASK_TITLE, 0), nullptr);
+  TaskEx* title = TaskFind<TaskEx>(TASK_TITLE, 0);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->state, 22);  // after a stage: the title animation, not the logo
   EXPECT_EQ(TaskFind(TASK_GAMEOVER, 0), nullptr);
 
   EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
