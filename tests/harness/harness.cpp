@@ -113,13 +113,13 @@ bool Game::Start(const Options& options) {
   if (options.lockHeldElsewhere) HoldLockInAnotherProcess();
   plat::ClearRecordedMessageBoxes();
   plat::ClearReportedFailure();
+  plat::SetNullRenderer(options.nullRenderer);
   plat::ClearRecordedSounds();
   plat::SetAudioRecordTick(0);
   plat::ClearInputInjection();
   ReleaseKeys();
 
   ZeroGlobals();
-  plat::SetNullRenderer(options.nullRenderer);
   if (options.withoutTitle) SetFirstTask(nullptr);
   turns_ = 0;
   started_ = true;
@@ -163,8 +163,8 @@ int Game::Stop() {
   const int code = startedUp_ ? ShutDown() : 0;
   started_ = startedUp_ = false;
   plat::ClearInputInjection();
-  plat::SetNullRenderer(false);
   plat::SetFakeClock(false);
+  plat::SetNullRenderer(false);
   std::error_code ec;
   fs::current_path(previousDir_, ec);
   return code;

@@ -70,9 +70,11 @@ struct Options {
   bool withoutTitle = false;
   // Another process holds the single-instance lock (a second copy starts).
   bool lockHeldElsewhere = false;
-  // Run on the null renderer: every turn draws in full (Sprites(), Texts()
-  // still see it) but nothing is rasterised, so long runs go fast. Turn it
-  // off with SetNullRenderer(false) for the turn before a Screenshot.
+  // The null renderer: the draw pass runs in full and is recorded (Sprites,
+  // Texts), but nothing is drawn, so turns cost only the game itself.
+  // Screenshot and the frame read-back then fail: a test that wants a
+  // picture turns it off (SetNullRenderer) for the turn before it, or keeps
+  // the software renderer (the default).
   bool nullRenderer = false;
   // SDL's video driver; null lets SDL choose the system's own (a benchmark
   // in a real X window). The run stays headless either way: message boxes
@@ -123,7 +125,7 @@ class Game {
   int CountTasks(int32_t type) const;
   // Switches the null renderer (see Options) from the next turn on.
   void SetNullRenderer(bool on);
-  // Writes the last presented frame as PNG.
+  // Writes the last presented frame as PNG (false with the null renderer).
   bool Screenshot(const std::string& pngPath) const;
   // The temporary folder the game runs in.
   const std::string& Folder() const { return folder_; }

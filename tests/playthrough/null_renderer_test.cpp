@@ -58,37 +58,39 @@ TEST(NullRenderer, DrawPassIsTheSameAsOnTheRealRenderer) {
   EXPECT_GT(drawn, 100u);
 }
 
-// Nothing reaches the frame while it is on; the turn after switching it off
-// is rasterised again.
+// Nothing reaches the frame while it is on (and it cannot be read back);
+// the turn after switching it off is rasterised again.
 TEST(NullRenderer, LeavesTheFrameAloneUntilSwitchedOff) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
   harness::Options o;
   o.nullRenderer = true;
   ASSERT_TRUE(game.Start(o));
-  std::vector<uint32_t> pixels;
-  int w = 0, h = 0;
   game.Turns(1);
   // Paint a marker: only a rasterised turn overwrites it.
   plat::SetNullRenderer(false);
   plat::Clear(0xFF123456u);
-  plat::SetNullRenderer(true);
+  game.SetNullRenderer(true);
   game.Turns(30);
+  EXPECT_FALSE(game.Sprites().empty());
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  EXPECT_FALSE(plat::ReadFrame(pixels, w, h));
+  EXPECT_FALSE(game.Screenshot(game.Folder() + "/null.png"));
+  EXPECT_GT(plat::GetDeviceCallCounts().present, 0);
+
+  auto markerPixels = [&] {
+    size_t n = 0;
+    for (uint32_t p : pixels) n += (p & 0xFFFFFFu) == 0x123456u;
+    return n;
+  };
+  game.SetNullRenderer(false);
   ASSERT_TRUE(plat::ReadFrame(pixels, w, h));
   ASSERT_EQ(pixels.size(), size_t(w) * size_t(h));
-  EXPECT_FALSE(game.Sprites().empty());
-  size_t marker = 0;
-  for (uint32_t p : pixels) marker += (p & 0xFFFFFFu) == 0x123456u;
-  EXPECT_EQ(marker, pixels.size());
-  const plat::DeviceCallCounts counts = plat::GetDeviceCallCounts();
-  EXPECT_GT(counts.present, 0);
-
-  game.SetNullRenderer(false);
+  EXPECT_EQ(markerPixels(), pixels.size());
   game.Turns(1);
   ASSERT_TRUE(plat::ReadFrame(pixels, w, h));
-  marker = 0;
-  for (uint32_t p : pixels) marker += (p & 0xFFFFFFu) == 0x123456u;
-  EXPECT_LT(marker, pixels.size() / 2);
+  EXPECT_LT(markerPixels(), pixels.size() / 2);
   EXPECT_TRUE(game.Screenshot(game.Folder() + "/title.png"));
 }
 
