@@ -10,6 +10,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
 #include "scenes/stages/stage1/stage1.h"
+#include "platform/doubles/doubles.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -22,6 +23,7 @@ Stage1* Director() { return TaskFind<Stage1>(TASK_SCENE, 0); }
 bool StartStage1(Game& game, unsigned seed = 7) {
   harness::Options o;
   o.seed = seed;
+  o.nullRenderer = true;
   if (!game.Start(o)) return false;
   game.Turns(2);
   game.HoldKeys({harness::kDikX});
@@ -58,6 +60,8 @@ TEST(Stage1, LaunchGlideHandsOverControl) {
   EXPECT_LE(playAt, 602u);
   EXPECT_EQ(game.CountTasks(TASK_PLAYER), 1);
   game.Turns(400);
+  plat::SetNullRenderer(false);
+  game.Turns(1);
   const char* shot = std::getenv("KV_STAGE1_SHOT");
   EXPECT_TRUE(game.Screenshot(shot ? shot : game.Folder() + "/stage1.png"));
   EXPECT_TRUE(game.Boxes().empty()) << (game.Boxes().empty() ? "" : game.Boxes()[0].text);
