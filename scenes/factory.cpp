@@ -26,12 +26,10 @@ class SceneStandIn : public TaskEx {
 };
 
 void (*g_sceneFactoryForTest)(SceneId, int32_t) = nullptr;
-void (*g_spawnerFactoryForTest)(int32_t) = nullptr;
 
 }  // namespace
 
 void SetSceneFactoryForTest(void (*createScene)(SceneId, int32_t)) { g_sceneFactoryForTest = createScene; }
-void SetSpawnerFactoryForTest(void (*createSpawner)(int32_t)) { g_spawnerFactoryForTest = createSpawner; }
 
 void CreateScene(SceneId scene, int32_t arg) {
   if (g_sceneFactoryForTest != nullptr) {
@@ -62,9 +60,5 @@ void ReturnToTitle(Task* self) {
 }
 
 void CreateSpawner(int32_t scriptNo) {
-  if (g_spawnerFactoryForTest != nullptr) {
-    g_spawnerFactoryForTest(scriptNo);
-    return;
-  }
-  TaskNew<ControlEnemy>(0.9f, scriptNo);
+  TaskNew<ControlEnemy>(kControlEnemyPriority, scriptNo);
 }

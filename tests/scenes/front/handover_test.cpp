@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "combat/enemies/control_enemy.h"
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "core/state/globals.h"
+#include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "core/text/message.h"
 #include "platform/audio.h"
@@ -22,10 +24,8 @@ namespace {
 
 std::vector<int32_t> g_released;                       // types, in order of deletion
 std::vector<std::pair<SceneId, int32_t>> g_scenes;     // CreateScene calls
-std::vector<int32_t> g_spawners;                       // CreateSpawner calls
 
 void LogScene(SceneId scene, int32_t arg) { g_scenes.emplace_back(scene, arg); }
-void LogSpawner(int32_t script) { g_spawners.push_back(script); }
 
 // A task of any type that notes its deletion.
 class Sentinel : public TaskEx {
@@ -54,9 +54,7 @@ class HandOverTest : public ::testing::Test {
     TaskSystemInit();
     g_released.clear();
     g_scenes.clear();
-    g_spawners.clear();
     SetSceneFactoryForTest(LogScene);
-    SetSpawnerFactoryForTest(LogSpawner);
     plat::ClearRecordedSounds();
     plat::ClearRecordedMessageBoxes();
     g_gameMode = MODE_PLAY;
@@ -68,7 +66,6 @@ class HandOverTest : public ::testing::Test {
   void TearDown() override {
     TaskSystemShutdown();
     SetSceneFactoryForTest(nullptr);
-    SetSpawnerFactoryForTest(nullptr);
     g_difficulty = DIFF_NORMAL;
     g_runFlag = RUN_NONE;
     g_hardCleared = 0;
@@ -168,12 +165,17 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
     EXPECT_EQ(plat::RecordedMessageBoxes().size(), c.stopsMusic ? 1u : 0u) << c.name;
 
     g_released.clear();
+    g_stageNo = -1;  // the spawner stores its script number here
     TaskRunAll();
     EXPECT_EQ(g_released, c.deletedAtNext) << c.name;
     ASSERT_EQ(g_scenes.size(), 1u) << c.name;
     EXPECT_EQ(g_scenes[0].first, c.next) << c.name;
     EXPECT_EQ(g_scenes[0].second, STAGE_MODE_PLAY) << c.name;
-    EXPECT_EQ(g_spawners, c.spawner) << c.name;
+    EXPECT_EQ(g_stageNo, c.spawner.empty() ? -1 : c.spawner[0]) << c.name;
+    if (!c.spawner.empty()) {
+      EXPECT_EQ(TaskCount(TASK_CONTROL_ENEMY), 1u) << c.name;
+      EXPECT_EQ(TaskFind<TaskEx>(TASK_CONTROL_ENEMY, 0)->priority, kControlEnemyPriority) << c.name;
+    }
     EXPECT_EQ(TaskCount(TASK_SCENE), 0u) << c.name;
     // The run's own tasks are never deleted by a hand-over.
     for (int32_t t : {TASK_CONTROL_PLAYER, TASK_CONTROL_MESSAGE, TASK_FADE, TASK_ENEMYSHOT, TASK_ITEM})
