@@ -41,6 +41,3 @@ void ReturnToTitle(Task* self);
 // Creates the enemy spawner of a scene with its script number at 0.9.
 void CreateSpawner(int32_t scriptNo);
 
-// Tests: while set, CreateScene calls this instead (null: the game's own
-// again).
-void SetSceneFactoryForTest(void (*createScene)(SceneId, int32_t));
