@@ -1,9 +1,15 @@
-// The frame loop's pacing on the real clock: 600 turns of the game started
-// headless (SDL's dummy drivers), with the title running. Reports the frames
-// per second the game counted and the spread of the intervals between turns.
+// The frame loop on the game started headless (SDL's dummy drivers), with
+// the title running, on the software renderer (arg 0) or the null renderer
+// (arg 1: the draw pass runs in full, nothing is rasterised).
+//
+// BM_FramePacing: 600 turns on the real clock; the frames per second the
+// game counted and the spread of the intervals between turns.
+// BM_TurnCost: 1,200 turns on the fake clock (pacing costs nothing), so the
+// time per turn is what the game's update and draw passes cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +18,7 @@
 
 #include "core/state/globals.h"
 #include "main/game.h"
+#include "platform/doubles/doubles.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
@@ -19,18 +26,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void BM_FramePacing(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("KV_HEADLESS", "1", 1);
-  const fs::path folder = fs::temp_directory_path() / "kvh-bench-pacing";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  fs::create_directory_symlink(fs::path(KV_GAME_DIR) / "DATA", folder / "DATA");
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder);
-  plat::SetLockDirectory(folder.c_str());
+// The game in a folder of its own for the length of one benchmark.
+class HeadlessGame {
+ public:
+  explicit HeadlessGame(bool nullRenderer) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("KV_HEADLESS", "1", 1);
+    folder_ = fs::temp_directory_path() / "kvh-bench-frame-loop";
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::create_directory_symlink(fs::path(KV_GAME_DIR) / "DATA", folder_ / "DATA");
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    plat::SetLockDirectory(folder_.c_str());
+    plat::SetNullRenderer(nullRenderer);
+  }
+  ~HeadlessGame() {
+    plat::SetNullRenderer(false);
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  static void End() {
+    plat::DestroyMainWindow();
+    while (MessageLoopTurn()) {
+    }
+    ShutDown();
+  }
 
+ private:
+  fs::path folder_, previous_;
+};
+
+const char* RendererLabel(const benchmark::State& state) { return state.range(0) ? "null renderer" : "software"; }
+
+void BM_FramePacing(benchmark::State& state) {
+  HeadlessGame game(state.range(0) != 0);
   for (auto _ : state) {
     if (!StartUp()) {
       state.SkipWithError("start-up failed");
@@ -40,7 +71,8 @@ void BM_FramePacing(benchmark::State& state) {
     uint64_t last = 0;
     const double freq = static_cast<double>(plat::PerfFrequency());
     uint32_t fpsSeen = 0;
-    while (FrameLoopTurns() < 600) {
+    const uint64_t first = FrameLoopTurns();
+    while (FrameLoopTurns() - first < 600) {
       const uint64_t before = FrameLoopTurns();
       if (!MessageLoopTurn()) break;
       if (FrameLoopTurns() != before) {
@@ -50,10 +82,7 @@ void BM_FramePacing(benchmark::State& state) {
         if (g_fps) fpsSeen = g_fps;
       }
     }
-    plat::DestroyMainWindow();
-    while (MessageLoopTurn()) {
-    }
-    ShutDown();
+    HeadlessGame::End();
 
     double sum = 0, sq = 0;
     for (double v : intervalsMs) sum += v;
@@ -66,13 +95,36 @@ void BM_FramePacing(benchmark::State& state) {
     state.counters["interval_sd_ms"] = sd;
     state.counters["interval_min_ms"] = intervalsMs.empty() ? 0 : *mn;
     state.counters["interval_max_ms"] = intervalsMs.empty() ? 0 : *mx;
-    std::printf("frames per second %u; intervals mean %.3f ms, sd %.3f ms, min %.3f ms, max %.3f ms\n", fpsSeen,
-                mean, sd, intervalsMs.empty() ? 0 : *mn, intervalsMs.empty() ? 0 : *mx);
+    std::printf("%s: frames per second %u; intervals mean %.3f ms, sd %.3f ms, min %.3f ms, max %.3f ms\n",
+                RendererLabel(state), fpsSeen, mean, sd, intervalsMs.empty() ? 0 : *mn,
+                intervalsMs.empty() ? 0 : *mx);
   }
-  fs::current_path(previous);
-  fs::remove_all(folder);
+  state.SetLabel(RendererLabel(state));
 }
+BENCHMARK(BM_FramePacing)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
-BENCHMARK(BM_FramePacing)->Iterations(1)->Unit(benchmark::kSecond);
+void BM_TurnCost(benchmark::State& state) {
+  HeadlessGame game(state.range(0) != 0);
+  plat::SetFakeClock(true);
+  constexpr int kTurns = 1200;
+  for (auto _ : state) {
+    if (!StartUp()) {
+      state.SkipWithError("start-up failed");
+      break;
+    }
+    const uint64_t first = FrameLoopTurns();
+    const auto t0 = std::chrono::steady_clock::now();
+    while (FrameLoopTurns() - first < kTurns) {
+      if (!MessageLoopTurn()) break;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(seconds / kTurns);
+    state.counters["turn_us"] = seconds * 1e6 / kTurns;
+    HeadlessGame::End();
+  }
+  plat::SetFakeClock(false);
+  state.SetLabel(RendererLabel(state));
+}
+BENCHMARK(BM_TurnCost)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

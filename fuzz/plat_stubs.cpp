@@ -2,6 +2,7 @@
 // platform: no files, no boxes. The fuzzers drive the parsers over buffers.
 #include <cstdint>
 
+#include "platform/seam.h"
 #include "platform/system.h"
 
 namespace plat {
@@ -15,6 +16,10 @@ bool ReadWholeFile(const char*, size_t, std::vector<uint8_t>& out) {
 }
 WriteResult WriteFileAtomic(const char*, const uint8_t*, size_t) { return WriteResult::OpenFailed; }
 void ShowMessageBox(const char*, const char*) {}
+// The fuzzed mixer runs silent, as in the headless tests.
+bool IsHeadless() { return true; }
+// No doubles: every hook empty.
+constinit seam::Hooks seam::g_hooks;
 }  // namespace plat
 
 #if KV_FUZZ_SAVE_GLOBALS

@@ -16,7 +16,7 @@ jobs=$(nproc 2>/dev/null || echo 4)
 
 cmake -S "$src" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKV_FUZZ=ON -DKV_TESTS=OFF -DKV_BENCH=OFF -DKV_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$jobs" --target fuzz_map fuzz_image fuzz_save fuzz_script fuzz_message
+cmake --build "$build" -j"$jobs" --target fuzz_map fuzz_image fuzz_save fuzz_script fuzz_message fuzz_wav fuzz_ogg
 
 status=0
 
@@ -48,4 +48,8 @@ run_target fuzz_save
 run_target fuzz_message
 run_target fuzz_image "$src/tests/fixtures"
 run_target fuzz_script
+# A single allocation past 128 MiB is a fault: the claims of a sound file
+# must not size its buffers.
+run_target fuzz_wav -malloc_limit_mb=128
+run_target fuzz_ogg
 exit $status

@@ -108,13 +108,19 @@ void WriteLe32(uint8_t* p, uint32_t v) {
 // The WAV reader sizes its buffers by what the chunks claim: a copy of the
 // file in which no size (the RIFF one or a chunk's) claims more bytes than
 // follow it, so that a chunk claiming 4 GiB costs only what the file holds.
-// Anything that is no RIFF WAVE is passed on as it is.
+// The reader also takes a file that starts at "WAVE" without its RIFF
+// header; anything else is passed on as it is.
 std::vector<uint8_t> WavWithHonestSizes(const uint8_t* bytes, size_t length) {
   std::vector<uint8_t> wav(bytes, bytes + length);
-  if (length < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
+  size_t at = 0;
+  if (length >= 12 && std::memcmp(wav.data(), "RIFF", 4) == 0 && std::memcmp(wav.data() + 8, "WAVE", 4) == 0) {
+    if (ReadLe32(wav.data() + 4) > length - 8) WriteLe32(wav.data() + 4, uint32_t(length - 8));
+    at = 12;
+  } else if (length >= 4 && std::memcmp(wav.data(), "WAVE", 4) == 0) {
+    at = 4;
+  } else {
     return wav;
-  if (ReadLe32(wav.data() + 4) > length - 8) WriteLe32(wav.data() + 4, uint32_t(length - 8));
-  size_t at = 12;
+  }
   while (length - at >= 8) {
     const size_t room = length - at - 8;
     size_t size = ReadLe32(wav.data() + at + 4);
@@ -234,6 +240,19 @@ bool AudioLoadWav(int slot, const uint8_t* bytes, size_t length) {
   Uint32 wavLen = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &wav, &wavLen)) return false;
 
+  // The converter cannot take rates far from the output's (its buffers
+  // overflow); no sound effect has one.
+  if (spec.freq < kMinWavRate || spec.freq > kMaxWavRate) {
+    SDL_FreeWAV(wav);
+    return false;
+  }
+  const size_t frameBytes = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  const double outFrames =
+      frameBytes && spec.freq > 0 ? double(wavLen / frameBytes) * kAudioRate / double(spec.freq) + 1.0 : 0.0;
+  if (outFrames * double(sizeof(int16_t) * kAudioChannels) > double(kMaxWavDecodedBytes)) {
+    SDL_FreeWAV(wav);
+    return false;
+  }
   SDL_AudioStream* stream =
       SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kAudioChannels, kAudioRate);
   bool ok = stream != nullptr;

@@ -38,6 +38,15 @@ enum class AudioStep {
 // 16-bit stereo.
 inline constexpr size_t kMaxWavFileBytes = size_t(8) << 20;
 
+// The most a sound effect may take once converted to the output format:
+// 32 MiB, over three minutes (a tiny file at a very low sample rate would
+// otherwise grow without measure).
+inline constexpr size_t kMaxWavDecodedBytes = size_t(32) << 20;
+
+// The sample rates a sound effect may have.
+inline constexpr int kMinWavRate = 1000;
+inline constexpr int kMaxWavRate = 384000;
+
 // Opens the output. Slots start empty, the master gain at 0 dB. A second
 // call while open does nothing and reports Ok.
 AudioStep AudioInit();
@@ -52,7 +61,10 @@ void AudioClose();
 // format the WAV reader accepts), converted to the output format. A size
 // field that claims more bytes than the file holds (a cut file, or a data
 // chunk claiming 4 GiB in a file of 150 bytes) counts as the bytes that are
-// there, so memory follows the file's length, not its claims. False
+// there, so memory follows the file's length, not its claims. A sound that
+// would take more than kMaxWavDecodedBytes at the output rate, or whose rate
+// lies outside kMinWavRate..kMaxWavRate, is refused.
+// False
 // when the bytes are no WAV, the slot is out of range or the mixer is not
 // open; the slot is then empty.
 bool AudioLoadWav(int slot, const uint8_t* bytes, size_t length);

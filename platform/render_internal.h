@@ -35,6 +35,12 @@ const Texture* FirstTexture();
 void UploadAllTextures();
 void DropAllNativeTextures();
 
+// Sends the sprite batch's held quads to the renderer (before anything else
+// uses the renderer's target).
+void FlushSprites();
+// True while a double has the renderer draw nothing (see seam.h).
+bool DrawsNothing();
+
 // A laid-out, rendered text: white glyphs with coverage alpha, to be
 // modulated by the draw colour.
 struct TextBlock {

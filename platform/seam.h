@@ -25,6 +25,8 @@ enum class DeviceCall : uint8_t {
   TestCooperativeLevel,
   Reset,
   SetFullscreen,
+  // A geometry call the sprite batch sends to the renderer.
+  Geometry,
 };
 
 // The steps of an atomic file write.
@@ -46,6 +48,9 @@ struct Hooks {
   // CreateSpriteBatch: Error makes them fail), and each device call made.
   bool (*deviceResult)(DeviceCall call, DeviceResult* result) = nullptr;
   void (*deviceCalled)(DeviceCall call) = nullptr;
+  // True while nothing is to reach the renderer (the null renderer): the
+  // calls are made and counted, but nothing is cleared, drawn or presented.
+  bool (*drawsNothing)() = nullptr;
   // The font file to open in place of the one fontconfig names.
   bool (*fontFile)(const char** path) = nullptr;
   // Shared modules: opening one by path, and finding its symbols.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/seam.h"
 #include "platform/render_internal.h"
@@ -77,6 +78,8 @@ Matrix2D MatrixTransformation2D(const Vec2* scalingCentre, float scalingRotation
 
 namespace {
 Texture* g_textureHead = nullptr;
+// Sends the quads the sprite batch holds back (defined with the batch).
+void FlushBatchedSprites();
 constexpr int kMaxTextureSide = 16384;
 }  // namespace
 
@@ -85,6 +88,7 @@ namespace plat::detail {
 bool UploadTexture(Texture* t) {
   SDL_Renderer* r = Renderer();
   if (!r || !t) return false;
+  FlushBatchedSprites();
   if (t->native) {
     SDL_DestroyTexture(t->native);
     t->native = nullptr;
@@ -106,6 +110,7 @@ void UploadAllTextures() {
 }
 
 void DropAllNativeTextures() {
+  FlushBatchedSprites();
   for (Texture* t = g_textureHead; t; t = t->next) {
     if (t->native) SDL_DestroyTexture(t->native);
     t->native = nullptr;
@@ -134,6 +139,7 @@ Texture* CreateTexture(int width, int height, const uint32_t* argb) {
 
 void ReleaseTexture(Texture* t) {
   if (!t) return;
+  FlushBatchedSprites();
   if (t->prev) t->prev->next = t->next;
   if (t->next) t->next->prev = t->prev;
   if (g_textureHead == t) g_textureHead = t->next;
@@ -164,8 +170,38 @@ bool UsableTransform(const Matrix2D& m) {
   return det != 0.0f && Finite(det);
 }
 
+class SdlSpriteBatch;
+// The live batch (the game has one), told to flush when a texture changes
+// under its held quads.
+SdlSpriteBatch* g_liveBatch = nullptr;
+
+// Consecutive sprites with the same texture and blend mode go to the
+// renderer in one geometry call. The held quads are sent, in draw order,
+// before a sprite with another texture or blend mode, before a text (its
+// layout may make or drop textures), at End, and whenever a texture is
+// uploaded, dropped or released, or the renderer's target is used
+// otherwise (clear, present, read-back). The transform is applied to the
+// vertices as each sprite is drawn, so changing it needs no flush.
 class SdlSpriteBatch final : public SpriteBatch {
  public:
+  SdlSpriteBatch() { g_liveBatch = this; }
+  ~SdlSpriteBatch() override {
+    Discard();
+    if (g_liveBatch == this) g_liveBatch = nullptr;
+  }
+
+  // Sends the held quads to the renderer.
+  void Flush() {
+    if (indices_.empty()) return;
+    SDL_Renderer* r = plat::detail::Renderer();
+    if (r && heldTexture_ && heldTexture_->native) {
+      SDL_RenderGeometry(r, heldTexture_->native, vertices_.data(), int(vertices_.size()), indices_.data(),
+                         int(indices_.size()));
+      if (plat::seam::g_hooks.deviceCalled) plat::seam::g_hooks.deviceCalled(plat::seam::DeviceCall::Geometry);
+    }
+    Discard();
+  }
+
   bool Begin(uint32_t flags) override {
     if (inBatch_) return false;
     SDL_RendererInfo info;
@@ -178,6 +214,7 @@ class SdlSpriteBatch final : public SpriteBatch {
 
   bool End() override {
     if (!inBatch_) return false;
+    Flush();
     inBatch_ = false;
     return true;
   }
@@ -187,7 +224,7 @@ class SdlSpriteBatch final : public SpriteBatch {
   Matrix2D GetTransform() const override { return transform_; }
 
   void Draw(Texture* texture, const Rect* src, const Vec3* centre, const Vec3* position, uint32_t argb) override {
-    if (!texture || !inBatch_ || !texture->native) return;
+    if (!texture || !inBatch_ || !texture->native || plat::detail::DrawsNothing()) return;
     SDL_Renderer* r = plat::detail::Renderer();
     if (!r) return;
 
@@ -232,17 +269,21 @@ class SdlSpriteBatch final : public SpriteBatch {
       v[3].position.x += kQuarterTurnNudge;
 
     const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (texture != heldTexture_ || texture->blend != mode) Flush();
     if (texture->blend != mode) {
       SDL_SetTextureBlendMode(texture->native, mode);
       texture->blend = mode;
     }
-    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(r, texture->native, v, 4, kIndices, 6);
+    heldTexture_ = texture;
+    const int base = int(vertices_.size());
+    vertices_.insert(vertices_.end(), v, v + 4);
+    for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
   }
 
   void DrawText(Font* font, const char* sjisBytes, int count, const Rect* rect, uint32_t format,
                 uint32_t argb) override {
-    if (!inBatch_ || !font) return;
+    if (!inBatch_ || !font || plat::detail::DrawsNothing()) return;
+    Flush();
     plat::detail::TextBlock block;
     if (!plat::detail::LayoutText(font, sjisBytes, count, rect, format, block)) return;
 
@@ -263,10 +304,23 @@ class SdlSpriteBatch final : public SpriteBatch {
     Draw(block.texture, &clip, nullptr, &pos, argb);
   }
 
-  void OnLostDevice() override { inBatch_ = false; }
+  // The frame is abandoned: the held quads go nowhere.
+  void OnLostDevice() override {
+    Discard();
+    inBatch_ = false;
+  }
   void OnResetDevice() override {}
 
  private:
+  void Discard() {
+    vertices_.clear();
+    indices_.clear();
+    heldTexture_ = nullptr;
+  }
+
+  Texture* heldTexture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
   bool inBatch_ = false;
   bool softwareRenderer_ = false;
   uint32_t flags_ = 0;
@@ -274,6 +328,14 @@ class SdlSpriteBatch final : public SpriteBatch {
 };
 
 }  // namespace
+
+namespace {
+void FlushBatchedSprites() {
+  if (g_liveBatch) g_liveBatch->Flush();
+}
+}  // namespace
+
+void plat::detail::FlushSprites() { FlushBatchedSprites(); }
 
 SpriteBatch* CreateSpriteBatch() {
   plat::DeviceResult answer;

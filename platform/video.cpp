@@ -54,7 +54,9 @@ void Counted(DeviceCall call) {
 bool EnsureVideo() {
   if (g_v.videoInit) return true;
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Frames are presented in step with the display's refresh (the frame
+  // loop keeps its own 60 Hz pacing on top); headless runs never wait.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, IsHeadless() ? "0" : "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -71,6 +73,7 @@ void QuitVideo() {
 // The frame target, (re)created. Drawing always goes to it, except inside
 // Present.
 bool CreateFrameTarget() {
+  detail::FlushSprites();
   if (g_v.frame) {
     SDL_DestroyTexture(g_v.frame);
     g_v.frame = nullptr;
@@ -322,10 +325,12 @@ bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight) {
   if (!g_v.window || logicalWidth <= 0 || logicalHeight <= 0) return false;
   g_v.logicalW = logicalWidth;
   g_v.logicalH = logicalHeight;
+  const uint32_t vsync = IsHeadless() ? 0 : SDL_RENDERER_PRESENTVSYNC;
   if (!IsHeadless())
-    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    g_v.renderer =
+        SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!g_v.renderer)
-    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!g_v.renderer) return false;
   SDL_RenderSetLogicalSize(g_v.renderer, logicalWidth, logicalHeight);
   SDL_RenderSetIntegerScale(g_v.renderer, SDL_FALSE);
@@ -344,8 +349,15 @@ bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight) {
 
 bool DeviceExists() { return g_v.renderer != nullptr; }
 
+const char* RendererName() {
+  SDL_RendererInfo info;
+  if (!g_v.renderer || SDL_GetRendererInfo(g_v.renderer, &info) != 0 || !info.name) return "";
+  return info.name;
+}
+
 void ReleaseDevice() {
   if (!g_v.renderer) return;
+  detail::FlushSprites();
   detail::DropAllNativeTextures();
   if (g_v.frame) SDL_DestroyTexture(g_v.frame);
   g_v.frame = nullptr;
@@ -362,6 +374,9 @@ DeviceResult SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(g_v.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     return DeviceResult::Error;
   g_v.fullscreen = fullscreen;
+  // Some drivers drop the swap interval when the window changes mode: both
+  // modes present with vsync.
+  if (g_v.renderer && !IsHeadless()) SDL_RenderSetVSync(g_v.renderer, 1);
   if (!fullscreen) {
     // Leaving full screen is a display change for the window: it puts
     // itself back where it was.
@@ -376,7 +391,8 @@ bool IsFullscreen() { return g_v.fullscreen; }
 
 void Clear(uint32_t argb) {
   Counted(DeviceCall::Clear);
-  if (!g_v.renderer) return;
+  if (!g_v.renderer || detail::DrawsNothing()) return;
+  detail::FlushSprites();
   SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_v.renderer, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
   SDL_RenderClear(g_v.renderer);
@@ -397,8 +413,9 @@ DeviceResult Present() {
     result = DeviceResult::Error;
   } else if (g_v.pending != PendingReset::None) {
     result = DeviceResult::Lost;
-  } else {
+  } else if (!detail::DrawsNothing()) {
     SDL_Renderer* r = g_v.renderer;
+    detail::FlushSprites();
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -448,7 +465,8 @@ void detail::LoseDevice() {
 // --- Frame read-back and screenshots -------------------------------------
 
 bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height) {
-  if (!g_v.renderer || !g_v.frame) return false;
+  if (!g_v.renderer || !g_v.frame || detail::DrawsNothing()) return false;
+  detail::FlushSprites();
   width = g_v.logicalW;
   height = g_v.logicalH;
   argb.assign(size_t(width) * size_t(height), 0);
@@ -505,6 +523,7 @@ bool SaveScreenshot(const char* pngPath) {
 
 namespace detail {
 SDL_Renderer* Renderer() { return g_v.renderer; }
+bool DrawsNothing() { return seam::g_hooks.drawsNothing && seam::g_hooks.drawsNothing(); }
 }  // namespace detail
 
 }  // namespace plat

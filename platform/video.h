@@ -57,7 +57,9 @@ std::vector<DisplayMode> DisplayModes();
 DisplayMode DesktopMode();
 
 // The device: an accelerated renderer, else software, drawing a logical
-// 640 x 480 surface scaled with its aspect kept.
+// 640 x 480 surface scaled with its aspect kept. Outside headless runs it
+// presents with vsync (in the window and in full screen): Present waits for
+// the display's next refresh.
 enum class DeviceResult { Ok, Lost, NotReset, Error };
 bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight);
 bool DeviceExists();
@@ -76,8 +78,13 @@ DeviceResult ResetDevice();
 // Whether the device currently shows full screen.
 bool IsFullscreen();
 // Reads the last presented frame (or the frame being drawn when none was
-// presented yet) as 640 x 480 ARGB words. False without a device.
+// presented yet) as 640 x 480 ARGB words. False without a device, or while
+// the renderer draws nothing (a test double).
 bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height);
+// The name of the renderer in use ("software", "opengl", ...), "" without a
+// device.
+const char* RendererName();
+
 // Writes the current back buffer (the last frame drawn) to a PNG file.
 bool SaveScreenshot(const char* pngPath);
 

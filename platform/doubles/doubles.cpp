@@ -77,6 +77,8 @@ struct DeviceScript {
   std::vector<DisplayMode> modes;
   DisplayMode desktop;
   DeviceCallCounts counts;
+  uint64_t geometryCalls = 0;
+  bool nullRenderer = false;
 };
 DeviceScript g_device;
 
@@ -112,6 +114,8 @@ bool ScriptedResult(DeviceCall call, DeviceResult* result) {
   }
 }
 
+bool DrawsNothing() { return g_device.nullRenderer; }
+
 void CountCall(DeviceCall call) {
   DeviceCallCounts& c = g_device.counts;
   switch (call) {
@@ -122,6 +126,7 @@ void CountCall(DeviceCall call) {
     case DeviceCall::TestCooperativeLevel: ++c.testCooperativeLevel; break;
     case DeviceCall::Reset: ++c.reset; break;
     case DeviceCall::SetFullscreen: ++c.setFullscreen; break;
+    case DeviceCall::Geometry: ++g_device.geometryCalls; break;
     default: break;
   }
 }
@@ -248,6 +253,7 @@ const bool g_installed = [] {
   h.desktopMode = InjectedDesktop;
   h.deviceResult = ScriptedResult;
   h.deviceCalled = CountCall;
+  h.drawsNothing = DrawsNothing;
   h.fontFile = FontFile;
   h.openModule = OpenFake;
   h.moduleSymbol = FakeSymbol;
@@ -314,6 +320,13 @@ void ClearInjectedDisplayModes() {
 }
 DeviceCallCounts GetDeviceCallCounts() { return g_device.counts; }
 void ResetDeviceCallCounts() { g_device.counts = {}; }
+uint64_t GeometryCallCount() { return g_device.geometryCalls; }
+void SetNullRenderer(bool on) {
+  // What the batch holds was drawn before the switch.
+  detail::FlushSprites();
+  g_device.nullRenderer = on;
+}
+bool NullRendererOn() { return g_device.nullRenderer; }
 
 void InjectKeyboard(const uint8_t keys[kKeyCount]) {
   g_injection.on = true;

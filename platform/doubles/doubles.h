@@ -1,12 +1,12 @@
 // The test doubles of the platform: a controllable clock, injected window
 // events, keys and controllers, recorded message boxes and sound plays,
 // scripted device results, injectable display modes, fake shared modules, a
-// recording sprite batch, and the raw drawing path the sprite benchmark
-// measures against. A library of its own (kv_doubles), linked only into the
-// tests and benchmarks: the game carries none of it. It stands in for the
-// system through the platform's hooks (platform/seam.h), filled as the
-// program starts; until a test asks for something, every call behaves as in
-// the game.
+// null renderer, a recording sprite batch, and the raw drawing path the
+// sprite benchmark measures against. A library of its own (kv_doubles),
+// linked only into the tests and benchmarks: the game carries none of it.
+// It stands in for the system through the platform's hooks
+// (platform/seam.h), filled as the program starts; until a test asks for
+// something, every call behaves as in the game.
 //
 // Everything here works under SDL_VIDEODRIVER=dummy (plat::IsHeadless).
 #pragma once
@@ -84,6 +84,12 @@ struct DeviceCallCounts {
 };
 DeviceCallCounts GetDeviceCallCounts();
 void ResetDeviceCallCounts();
+// The null renderer: every call is made and counted as usual, but nothing
+// reaches the renderer (no clear, no geometry, no present; text is still
+// laid out, for its height). ReadFrame and screenshots then fail. Off by
+// default.
+void SetNullRenderer(bool on);
+bool NullRendererOn();
 
 // --- Keys and controllers ----------------------------------------------
 // While injection is on, ReadKeyboard, ReadController and ControllerCount
@@ -145,11 +151,15 @@ struct RawQuad {
 };
 class RawGeometry;
 RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads);
-// Clears the frame and submits every quad.
+// Clears the frame and submits every quad in one geometry call.
 void DrawRawGeometry(RawGeometry* geometry);
 void ReleaseRawGeometry(RawGeometry* geometry);
-// Makes the renderer carry out every command queued so far.
+// Makes the renderer carry out every command queued so far, and waits until
+// it has.
 void FlushRenderer();
+
+// The geometry calls the sprite batch has sent to the renderer so far.
+uint64_t GeometryCallCount();
 
 // The number of textures alive (made by CreateTexture and not released).
 int LiveTextureCount();

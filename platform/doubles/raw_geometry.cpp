@@ -11,6 +11,7 @@ class RawGeometry {
  public:
   SDL_Texture* native = nullptr;
   std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
 };
 
 RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads) {
@@ -19,7 +20,9 @@ RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& qu
   g->native = texture->native;
   for (const RawQuad& q : quads) {
     const SDL_Color c{uint8_t(q.argb >> 16), uint8_t(q.argb >> 8), uint8_t(q.argb), uint8_t(q.argb >> 24)};
+    const int base = int(g->vertices.size());
     for (int k = 0; k < 4; ++k) g->vertices.push_back({{q.corner[k].x, q.corner[k].y}, c, {q.uv[k].x, q.uv[k].y}});
+    for (int k : {0, 1, 2, 2, 1, 3}) g->indices.push_back(base + k);
   }
   return g;
 }
@@ -27,19 +30,27 @@ RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& qu
 void DrawRawGeometry(RawGeometry* g) {
   SDL_Renderer* r = detail::Renderer();
   if (!g || !r) return;
-  static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
   SDL_SetTextureBlendMode(g->native, SDL_BLENDMODE_BLEND);
-  for (size_t i = 0; i + 4 <= g->vertices.size(); i += 4)
-    SDL_RenderGeometry(r, g->native, &g->vertices[i], 4, kIndices, 6);
+  // Every quad in one call: the least the renderer can be asked to do.
+  SDL_RenderGeometry(r, g->native, g->vertices.data(), int(g->vertices.size()), g->indices.data(),
+                     int(g->indices.size()));
 }
 
 void ReleaseRawGeometry(RawGeometry* g) { delete g; }
 
 void FlushRenderer() {
-  if (detail::Renderer()) SDL_RenderFlush(detail::Renderer());
+  SDL_Renderer* r = detail::Renderer();
+  if (!r) return;
+  detail::FlushSprites();
+  SDL_RenderFlush(r);
+  // Reading a pixel back waits until the renderer has carried everything
+  // out (a GPU renderer works behind the calls).
+  uint32_t pixel = 0;
+  const SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
 }  // namespace plat

@@ -26,6 +26,9 @@
 namespace {
 
 constexpr int kBytesPerFrame = int(sizeof(float)) * VOX_CHANNELS;
+// The sample rates a tune may have.
+constexpr long kMinRate = 1000;
+constexpr long kMaxRate = 384000;
 // Decode errors in a row after which the tune counts as finished.
 constexpr int kMaxDecodeErrors = 64;
 
@@ -84,7 +87,9 @@ Tune* OpenTune(const char* path) {
   t->file = f;
   t->open = true;
   const vorbis_info* vi = ov_info(&t->vf, -1);
-  if (vi == nullptr || vi->channels <= 0 || vi->channels > 8 || vi->rate <= 0) {
+  // Rates far below any real tune would make the converter's output grow
+  // by the ratio (a 1 Hz stream, 44100 times).
+  if (vi == nullptr || vi->channels <= 0 || vi->channels > 8 || vi->rate < kMinRate || vi->rate > kMaxRate) {
     CloseTune(t);
     return nullptr;
   }

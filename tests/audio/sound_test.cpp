@@ -317,6 +317,7 @@ TEST_F(SoundTest, ChunksClaimingMoreThanTheFileHoldsPlayWhatItHolds) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
     return b;
   };
+  const std::vector<uint8_t> patched = patch(wav, 40, 0xFFFFFFF0u);
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -325,6 +326,8 @@ TEST_F(SoundTest, ChunksClaimingMoreThanTheFileHoldsPlayWhatItHolds) {
       {"data claims 4 GiB", patch(wav, 40, 0xFFFFFFF0u), 50},
       {"data and RIFF claim 4 GiB", patch(patch(wav, 40, 0xFFFFFFF0u), 4, 0xFFFFFFFFu), 50},
       {"cut after 20 frames", {wav.begin(), wav.begin() + 44 + 20 * 4}, 20},
+      // The reader also takes a file that starts at "WAVE".
+      {"no RIFF header, data claims 4 GiB", {patched.begin() + 8, patched.end()}, 50},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -335,6 +338,22 @@ TEST_F(SoundTest, ChunksClaimingMoreThanTheFileHoldsPlayWhatItHolds) {
     EXPECT_EQ(out[size_t(c.frames - 1) * 2], 700);
     EXPECT_EQ(out[size_t(c.frames) * 2], 0);
     EXPECT_FALSE(plat::AudioSlotPlaying(2));
+  }
+}
+
+// Rates far from the output's are refused (the converter would overflow its
+// buffers or grow the sound without measure); the ends of the range load.
+TEST_F(SoundTest, RatesFarFromTheOutputAreRefused) {
+  const struct {
+    int rate;
+    bool loads;
+  } cases[] = {{plat::kMinWavRate - 1, false}, {plat::kMinWavRate, true}, {8000, true},
+               {plat::kMaxWavRate, true},       {plat::kMaxWavRate + 1, false}, {16654144, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const std::vector<uint8_t> wav = MakeWav(c.rate, 1, std::vector<int16_t>(40, 100));
+    EXPECT_EQ(plat::AudioLoadWav(4, wav.data(), wav.size()), c.loads);
+    EXPECT_EQ(plat::AudioSlotLoaded(4), c.loads);
   }
 }
 

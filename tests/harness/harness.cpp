@@ -110,6 +110,7 @@ bool Game::Start(const Options& options) {
   if (options.lockHeldElsewhere) HoldLockInAnotherProcess();
   plat::ClearRecordedMessageBoxes();
   plat::ClearReportedFailure();
+  plat::SetNullRenderer(options.nullRenderer);
   plat::ClearRecordedSounds();
   plat::SetAudioRecordTick(0);
   plat::ClearInputInjection();
@@ -160,6 +161,7 @@ int Game::Stop() {
   started_ = startedUp_ = false;
   plat::ClearInputInjection();
   plat::SetFakeClock(false);
+  plat::SetNullRenderer(false);
   std::error_code ec;
   fs::current_path(previousDir_, ec);
   return code;

@@ -70,6 +70,11 @@ struct Options {
   bool withoutTitle = false;
   // Another process holds the single-instance lock (a second copy starts).
   bool lockHeldElsewhere = false;
+  // The null renderer: the draw pass runs in full and is recorded (Sprites,
+  // Texts), but nothing is drawn, so turns cost only the game itself.
+  // Screenshot and the frame read-back then fail: tests that look at
+  // pictures keep the software renderer (the default).
+  bool nullRenderer = false;
 };
 
 class Game {
@@ -113,7 +118,7 @@ class Game {
   // The task list, head first.
   std::vector<TaskDumpRow> Tasks() const;
   int CountTasks(int32_t type) const;
-  // Writes the last presented frame as PNG.
+  // Writes the last presented frame as PNG (false with the null renderer).
   bool Screenshot(const std::string& pngPath) const;
   // The temporary folder the game runs in.
   const std::string& Folder() const { return folder_; }

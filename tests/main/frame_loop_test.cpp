@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -441,6 +442,52 @@ TEST(GameStart, MissingMusicModuleEndsTheProgramCleanly) {
   EXPECT_EQ(boxes[0].text, "Vox_d.dllの読み込みに失敗しました");
   EXPECT_EQ(boxes[0].caption, "起動できません");
   EXPECT_EQ(game.Stop(), 1) << "the game could not start: the exit status says so";
+}
+
+}  // namespace
+
+namespace {
+
+// With the null renderer the title runs and draws in full: the same draws,
+// turn by turn, as with the software renderer, but nothing reaches the
+// renderer and there is no picture.
+TEST(GameStart, NullRendererRecordsTheDrawPassAndDrawsNothing) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  struct Run {
+    std::vector<size_t> sprites, texts;
+    uint64_t geometryCalls = 0;
+    int presents = 0;
+    bool screenshot = false;
+  };
+  auto run = [](bool nullRenderer) {
+    Run r;
+    harness::Game game;
+    harness::Options o;
+    o.nullRenderer = nullRenderer;
+    EXPECT_TRUE(game.Start(o));
+    const uint64_t calls = plat::GeometryCallCount();
+    plat::ResetDeviceCallCounts();
+    // Past the logo (500 turns) into the title's animation, which has text.
+    for (int turn = 0; turn < 600; ++turn) {
+      game.Turns(1);
+      r.sprites.push_back(game.Sprites().size());
+      r.texts.push_back(game.Texts().size());
+    }
+    r.geometryCalls = plat::GeometryCallCount() - calls;
+    r.presents = plat::GetDeviceCallCounts().present;
+    r.screenshot = game.Screenshot(game.Folder() + "/shot.png");
+    return r;
+  };
+  const Run drawn = run(false);
+  const Run null = run(true);
+  EXPECT_EQ(null.sprites, drawn.sprites);
+  EXPECT_EQ(null.texts, drawn.texts);
+  EXPECT_GT(std::accumulate(drawn.texts.begin(), drawn.texts.end(), size_t(0)), 0u);
+  EXPECT_EQ(null.presents, 600) << "the render pass runs every turn";
+  EXPECT_GT(drawn.geometryCalls, 0u);
+  EXPECT_EQ(null.geometryCalls, 0u) << "nothing was drawn";
+  EXPECT_TRUE(drawn.screenshot);
+  EXPECT_FALSE(null.screenshot);
 }
 
 }  // namespace

@@ -366,3 +366,74 @@ TEST_F(DeviceTest, RecordingBatchRecordsAndPassesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Consecutive sprites of one texture go to the renderer in one call; a
+// texture change, a text and End send what is held, and the picture keeps
+// the draw order. A change of transform needs no call of its own.
+TEST_F(RenderTest, SpritesOfOneTextureGoOutTogetherInDrawOrder) {
+  Texture* red = Solid(8, 8, 0xFFFF0000u);
+  Texture* green = Solid(8, 8, 0xFF00FF00u);
+  auto at = [](float x, float y) { return Vec3{x, y, 0.0f}; };
+  const Vec2 twice{2.0f, 2.0f};
+  const Matrix2D scale = MatrixTransformation2D(nullptr, 0, &twice, nullptr, 0, nullptr);
+  const Rect textRect{400, 0, 640, 40};
+
+  plat::Clear(0);
+  const uint64_t before = plat::GeometryCallCount();
+  ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+  Vec3 p = at(0, 0);
+  sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);
+  p = at(100, 0);
+  sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // held with the first: call 1
+  p = at(4, 0);
+  sprite->Draw(green, nullptr, nullptr, &p, 0xFFFFFFFFu);  // call 2, over the first red
+  p = at(6, 0);
+  sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // over the green
+  sprite->SetTransform(scale);
+  p = at(100, 20);
+  sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // call 3 with the two before
+  sprite->SetTransform(Matrix2D::Identity());
+  font->DrawText(sprite, "AB", -1, &textRect, DT_LEFT, 0xFFFFFFFFu);  // call 4
+  p = at(300, 0);
+  sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // call 5, at End
+  const uint64_t held = plat::GeometryCallCount() - before;
+  sprite->End();
+  EXPECT_EQ(held, 4u);
+  EXPECT_EQ(plat::GeometryCallCount() - before, 5u);
+
+  Grab();
+  EXPECT_EQ(At(2, 2), 0xFF0000u);
+  EXPECT_EQ(At(5, 2), 0x00FF00u) << "green over the first red";
+  EXPECT_EQ(At(7, 2), 0xFF0000u) << "the later red over the green";
+  EXPECT_EQ(At(13, 2), 0xFF0000u);
+  EXPECT_EQ(At(14, 2), 0u);
+  EXPECT_EQ(At(104, 4), 0xFF0000u);
+  EXPECT_EQ(At(215, 55), 0xFF0000u) << "scaled: (100, 20) x 2 and 16 wide";
+  EXPECT_EQ(At(304, 4), 0xFF0000u);
+  EXPECT_GT(CountLit(400, 0, 640, 40), 0) << "the text";
+}
+
+// A texture released (or re-uploaded) while the batch holds quads of it:
+// they are drawn first, and the batch never refers to the gone texture.
+TEST_F(RenderTest, HeldSpritesAreDrawnBeforeTheirTextureGoes) {
+  plat::Clear(0);
+  ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+  std::vector<uint32_t> px(64, 0xFF0000FFu);
+  Texture* blue = CreateTexture(8, 8, px.data());
+  const Vec3 p{20, 20, 0};
+  sprite->Draw(blue, nullptr, nullptr, &p, 0xFFFFFFFFu);
+  ReleaseTexture(blue);
+  Texture* white = Solid(8, 8, 0xFFFFFFFFu);
+  const Vec3 q{40, 20, 0};
+  sprite->Draw(white, nullptr, nullptr, &q, 0xFFFFFFFFu);
+  plat::SimulateDeviceReset();  // drops every renderer texture
+  sprite->End();
+  Grab();
+  EXPECT_EQ(At(24, 24), 0x0000FFu);
+  EXPECT_EQ(At(44, 24), 0xFFFFFFu);
+  ASSERT_EQ(plat::ResetDevice(), plat::DeviceResult::Ok);
+}
+
+}  // namespace
