@@ -9,14 +9,16 @@
 
 namespace {
 
-// TEMPORARY: stands in for every scene not built yet. A run that reaches it
-// goes to the game-over screen on its first update. Remove each scene from
-// here as its director lands.
+// TEMPORARY: stands in for every scene not built yet (kind: the scene,
+// state: the argument it was made with). A run that reaches it goes to the
+// game-over screen on its first update. Remove each scene from here as its
+// director lands.
 class SceneStandIn : public TaskEx {
  public:
-  explicit SceneStandIn(int32_t scene) noexcept {
+  SceneStandIn(int32_t scene, int32_t arg) noexcept {
     type = TASK_SCENE;
     kind = scene;
+    state = arg;
   }
   void Update() override {
     TaskNew<GameOver>(kGameOverPriority);
@@ -25,19 +27,9 @@ class SceneStandIn : public TaskEx {
   void Draw(SpriteBatch*) override {}
 };
 
-void (*g_sceneFactoryForTest)(SceneId, int32_t) = nullptr;
-void (*g_spawnerFactoryForTest)(int32_t) = nullptr;
-
 }  // namespace
 
-void SetSceneFactoryForTest(void (*createScene)(SceneId, int32_t)) { g_sceneFactoryForTest = createScene; }
-void SetSpawnerFactoryForTest(void (*createSpawner)(int32_t)) { g_spawnerFactoryForTest = createSpawner; }
-
 void CreateScene(SceneId scene, int32_t arg) {
-  if (g_sceneFactoryForTest != nullptr) {
-    g_sceneFactoryForTest(scene, arg);
-    return;
-  }
   switch (scene) {
     case SCENE_TITLE:
       TaskNew<Title>(0.5f, arg);
@@ -49,7 +41,7 @@ void CreateScene(SceneId scene, int32_t arg) {
       TaskNew<GameOver>(kGameOverPriority);
       break;
     default:
-      TaskNew<SceneStandIn>(0.3f, static_cast<int32_t>(scene));
+      TaskNew<SceneStandIn>(0.3f, static_cast<int32_t>(scene), arg);
       break;
   }
 }
@@ -62,9 +54,5 @@ void ReturnToTitle(Task* self) {
 }
 
 void CreateSpawner(int32_t scriptNo) {
-  if (g_spawnerFactoryForTest != nullptr) {
-    g_spawnerFactoryForTest(scriptNo);
-    return;
-  }
-  TaskNew<ControlEnemy>(0.9f, scriptNo);
+  TaskNew<ControlEnemy>(kControlEnemyPriority, scriptNo);
 }

@@ -41,7 +41,3 @@ void ReturnToTitle(Task* self);
 // Creates the enemy spawner of a scene with its script number at 0.9.
 void CreateSpawner(int32_t scriptNo);
 
-// Tests: while set, CreateScene and CreateSpawner call these instead (null:
-// the game's own again).
-void SetSceneFactoryForTest(void (*createScene)(SceneId, int32_t));
-void SetSpawnerFactoryForTest(void (*createSpawner)(int32_t));

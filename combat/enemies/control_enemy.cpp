@@ -3,7 +3,6 @@
 #include "combat/enemies/control_enemy.h"
 
 #include <cstdio>
-#include <limits>
 #include <vector>
 
 #include "combat/enemies/caution.h"
@@ -194,7 +193,7 @@ int32_t ControlEnemy::LoadScript(const char* path) {
   valueCount = 0;
   script[0] = 0;
   std::vector<uint8_t> bytes;
-  if (!ReadScrambledFile(path, std::numeric_limits<size_t>::max(), bytes)) {
+  if (!ReadScrambledFile(path, kScriptReadLimit, bytes)) {
     Box("[%s]のロードに失敗", path);
     return 0;
   }

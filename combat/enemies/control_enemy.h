@@ -7,6 +7,7 @@
 // goes through the factory functions below, one place that knows which
 // class makes which kind.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/tasks/task.h"
@@ -21,6 +22,10 @@ struct ScriptRecord {
 
 inline constexpr int32_t kScriptValues = 12000;  // parsed values, the closing 0 included
 inline constexpr int32_t kScriptMaxBytes = 12000;
+// The most a script file is read of: a longer file is not read at all and
+// fails its load; one up to this size but over kScriptMaxBytes is read and
+// refused as an overflow.
+inline constexpr size_t kScriptReadLimit = 256 * 1024;
 inline constexpr float kControlEnemyPriority = 0.9f;
 
 // The class a script kind is made as.

@@ -769,9 +769,8 @@ constexpr EnemyStepRow kSteps[] = {
 bool Enemy::MoveFlying(Frame& f) { return RunEnemyStep(kSteps, *this, f); }
 
 void Enemy::Steer(float px, float py, float factor, bool setAngle) {
-  const float a = x > kCentreX ? std::atan2(py - y, px - x) : std::atan2(y - py, x - px);
   // The angle in radians is taken as degrees for the turn step.
-  const float theta = a * factor;
+  const float theta = HomingBearing(x, y, px, py) * factor;
   const float dx = px - x;
   const float dy = py - y;
   const float len = std::sqrt(dx * dx + dy * dy);
@@ -781,25 +780,8 @@ void Enemy::Steer(float px, float py, float factor, bool setAngle) {
     tx = speed * dx / len;
     ty = speed * dy / len;
   }
-  const float vx = homeX;
-  const float vy = homeY;
-  const float c = std::cos(theta);
-  const float s = std::sin(theta);
-  const float ux = c * vx - s * vy;
-  const float uy = s * vx + c * vy;
-  if (setAngle) angle = std::atan2(uy, ux) - 1.5f;
-  if (tx * vx + ty * vy >= vx * ux + vy * uy) {
-    homeX = tx;
-    homeY = ty;
-    return;
-  }
-  const float wx = c * vx + s * vy;  // turned by -theta
-  const float wy = -s * vx + c * vy;
-  if (dx * ux + dy * uy >= dx * wx + dy * wy) {
-    homeX = ux;
-    homeY = uy;
-  } else {
-    homeX = wx;
-    homeY = wy;
-  }
+  const HomingTurn turn = TurnHoming(homeX, homeY, theta, dx, dy, tx, ty);
+  if (setAngle) angle = std::atan2(turn.headY, turn.headX) - 1.5f;
+  homeX = turn.vx;
+  homeY = turn.vy;
 }

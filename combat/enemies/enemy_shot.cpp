@@ -475,9 +475,7 @@ void EnemyShot::MoveStraight() {
 void EnemyShot::Home(const TaskInfo* ship, bool heading) {
   counter2 -= 1;
   if (counter2 <= 0 || ship == nullptr) return;
-  // The bearing, mirrored on the left half of the screen.
-  const float bearing = x > 320.0f ? std::atan2(ship->y - y, ship->x - x) : std::atan2(y - ship->y, x - ship->x);
-  const float theta = bearing * kDegToRad;
+  const float theta = HomingBearing(x, y, ship->x, ship->y) * kDegToRad;
   const float dx = ship->x - x;
   const float dy = ship->y - y;
   float wx = 0.0f;
@@ -487,23 +485,10 @@ void EnemyShot::Home(const TaskInfo* ship, bool heading) {
     wx = speed * (dx / dist);
     wy = speed * (dy / dist);
   }
-  const float c = std::cos(theta);
-  const float s = std::sin(theta);
-  const float plusX = c * velX - s * velY;
-  const float plusY = s * velX + c * velY;
-  const float minusX = c * velX + s * velY;
-  const float minusY = -s * velX + c * velY;
-  if (wx * velX + wy * velY >= velX * plusX + velY * plusY) {
-    velX = wx;
-    velY = wy;
-  } else if (dx * plusX + dy * plusY >= dx * minusX + dy * minusY) {
-    velX = plusX;
-    velY = plusY;
-  } else {
-    velX = minusX;
-    velY = minusY;
-  }
-  if (heading) angle = std::atan2(plusY, plusX) - 1.5f;
+  const HomingTurn turn = TurnHoming(velX, velY, theta, dx, dy, wx, wy);
+  velX = turn.vx;
+  velY = turn.vy;
+  if (heading) angle = std::atan2(turn.headY, turn.headX) - 1.5f;
 }
 
 void EnemyShot::Animate() {

@@ -103,10 +103,7 @@ void ControlPlayer::LoseLife() {
 
 void ControlPlayer::Update() {
   if (g_gameMode == MODE_TO_TITLE) {
-    g_gameMode = MODE_PLAY;
-    DeleteAllOthers();
-    CreateScene(SCENE_TITLE, TITLE_LOGO);
-    Delete();
+    ReturnToTitle(this);
     return;
   }
   if (g_gameMode == MODE_PAUSED) return;

@@ -297,23 +297,9 @@ void MyShot::Home(const TaskInfo& target) {
   const float len = std::sqrt(dx * dx + dy * dy);
   const float wx = len != 0.0f ? dx / len * speed : 0.0f;
   const float wy = len != 0.0f ? dy / len * speed : speed;
-  const float t = bearing * kTurn;
-  const float c = std::cos(t);
-  const float s = std::sin(t);
-  const float r1x = c * vx - s * vy;
-  const float r1y = s * vx + c * vy;
-  const float r2x = c * vx + s * vy;
-  const float r2y = -s * vx + c * vy;
-  if (vx * wx + vy * wy >= vx * r1x + vy * r1y) {
-    vx = wx;
-    vy = wy;
-  } else if (dx * r1x + dy * r1y >= dx * r2x + dy * r2y) {
-    vx = r1x;
-    vy = r1y;
-  } else {
-    vx = r2x;
-    vy = r2y;
-  }
+  const HomingTurn turn = TurnHoming(vx, vy, bearing * kTurn, dx, dy, wx, wy);
+  vx = turn.vx;
+  vy = turn.vy;
 }
 
 void MyShot::MoveEffect() {

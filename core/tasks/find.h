@@ -27,6 +27,34 @@ inline float AimAngle(float x, float y, float tx, float ty) { return std::atan2(
 // The angle from (x, y) to the ship; false when there is no ship.
 bool AimAtShip(float x, float y, float* angle);
 
+// The bearing a homing turn scales into its turn angle: the angle towards
+// (tx, ty), on the left half of the screen (x up to 320) the angle seen from
+// the target instead.
+inline float HomingBearing(float x, float y, float tx, float ty) {
+  return x > 320.0f ? std::atan2(ty - y, tx - x) : std::atan2(y - ty, x - tx);
+}
+
+// One homing turn of a velocity (vx, vy) towards a target lying (dx, dy)
+// away. The velocity takes the straight course (wx, wy) when that is no
+// further from it than its turn by +theta; otherwise it turns by +theta or
+// -theta, whichever points more towards the target (+theta on a tie).
+// headX/headY: the +theta turn, which homing heads face.
+struct HomingTurn {
+  float vx, vy;
+  float headX, headY;
+};
+inline HomingTurn TurnHoming(float vx, float vy, float theta, float dx, float dy, float wx, float wy) {
+  const float c = std::cos(theta);
+  const float s = std::sin(theta);
+  const float plusX = c * vx - s * vy;
+  const float plusY = s * vx + c * vy;
+  if (wx * vx + wy * vy >= vx * plusX + vy * plusY) return {wx, wy, plusX, plusY};
+  const float minusX = c * vx + s * vy;
+  const float minusY = -s * vx + c * vy;
+  if (dx * plusX + dy * plusY >= dx * minusX + dy * minusY) return {plusX, plusY, plusX, plusY};
+  return {minusX, minusY, plusX, plusY};
+}
+
 // The play field is 640 x 480.
 inline constexpr float kScreenW = 640.0f;
 inline constexpr float kScreenH = 480.0f;

@@ -4,6 +4,7 @@
 
 #include "core/audio/music.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/ui.h"
 #include "core/graphics/device.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
@@ -441,20 +442,20 @@ void Title::Controls() {
 }
 
 void Title::DrawTitleArt(SpriteBatch* sprite) const {
-  const Rect art{0, 0, 512, 128};
+  const Rect art = RegionRect(sheets::title_c2::kTitleArt, 0);
   const uint32_t artColour = Argb(static_cast<uint8_t>(artAlpha));
   DrawSpriteTransformed(sprite, TEX_BG_F, art, 256.0f, 64.0f, x / artScaleX, y / artScaleY - 32.0f, artScaleX,
                         artScaleY, x, y, angle, artColour);
-  DrawSpriteTransformed(sprite, TEX_TITLE, Rect{240, 240, 256, 256}, 8.0f, 8.0f, streakX / streakScaleX,
+  DrawSpriteTransformed(sprite, TEX_TITLE, RegionRect(sheets::title1::kTitleStreak, 0), 8.0f, 8.0f, streakX / streakScaleX,
                         (streakY - 32.0f) / streakScaleY, streakScaleX, streakScaleY, streakX, streakY, angle,
                         Argb(static_cast<uint8_t>(streakAlpha)));
-  DrawSpriteTransformed(sprite, TEX_TITLE, Rect{224, 240, 240, 256}, 8.0f, 8.0f, beamX / beamScaleX,
+  DrawSpriteTransformed(sprite, TEX_TITLE, RegionRect(sheets::title1::kTitleBeam, 0), 8.0f, 8.0f, beamX / beamScaleX,
                         (beamY + 32.0f) / beamScaleY, beamScaleX, beamScaleY, beamX, beamY, angle,
                         Argb(static_cast<uint8_t>(beamAlpha)));
   // The second copy is drawn at its position without division.
   DrawSpriteTransformed(sprite, TEX_BG_F, art, 96.0f, 64.0f, x - 224.0f, y - 32.0f, artScaleX, artScaleY, 0.0f,
                         0.0f, 0.0f, artColour);
-  const Rect band{0, 96, 32, 128};
+  const Rect band = RegionRect(sheets::title1::kOpaqueBlackCell, 0);
   for (int32_t r : {0, 1, 2, 12, 13, 14}) {
     for (int32_t c = 0; c < 20; ++c) {
       DrawSprite(sprite, TEX_TITLE, band, 16.0f, 16.0f, 32.0f * c + 16.0f, 32.0f * r + 16.0f,
@@ -489,7 +490,7 @@ void Title::DrawMenu(SpriteBatch* sprite) const {
 }
 
 void Title::Draw(SpriteBatch* sprite) {
-  const Rect logo{0, 0, 256, 64};
+  const Rect logo = RegionRect(sheets::title1::kLogo, 0);
   switch (state) {
     case TITLE_MENU:
     case TITLE_LEAVING:
@@ -505,7 +506,7 @@ void Title::Draw(SpriteBatch* sprite) {
       DrawSprite(sprite, TEX_TITLE, logo, 128.0f, 48.0f, 320.0f, 240.0f, Argb(alpha));
       break;
     case TITLE_CONTROLS:
-      DrawSprite(sprite, TEX_BG_E, Rect{0, 0, 512, 512}, 256.0f, 256.0f, 288.0f, 300.0f, Argb(alpha));
+      DrawSprite(sprite, TEX_BG_E, RegionRect(sheets::sousa::kPicture, 0), 256.0f, 256.0f, 288.0f, 300.0f, Argb(alpha));
       DrawSprite(sprite, TEX_TITLE, logo, 128.0f, 48.0f, 500.0f, 456.0f, Argb(alpha));
       DrawShadowed(sprite, "PUSH X BUTTON : RETURN TO MENU", -1, Rect{340, 380, 640, 400}, kFormatCentred,
                    artAlpha);

@@ -30,8 +30,11 @@ std::vector<uint8_t> MakeWav(int rate, int channels, const std::vector<int16_t>&
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
   };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
+  };
   const uint32_t dataBytes = uint32_t(samples.size() * 2);
+  b.reserve(44 + dataBytes);
   tag("RIFF");
   u32(36 + dataBytes);
   tag("WAVE");

@@ -87,7 +87,10 @@ void Game::RemoveFolder() {
 }
 
 bool Game::Start(const Options& options) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (options.videoDriver)
+    setenv("SDL_VIDEODRIVER", options.videoDriver, 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("KV_HEADLESS", "1", 1);
 
@@ -239,6 +242,8 @@ std::vector<plat::RecordedMessageBox> Game::Boxes() const { return plat::Recorde
 std::vector<TaskDumpRow> Game::Tasks() const { return TaskDump(); }
 
 int Game::CountTasks(int32_t type) const { return static_cast<int>(TaskCount(type)); }
+
+void Game::SetNullRenderer(bool on) { plat::SetNullRenderer(on); }
 
 bool Game::Screenshot(const std::string& pngPath) const { return plat::SaveScreenshot(pngPath.c_str()); }
 

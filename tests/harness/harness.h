@@ -72,9 +72,14 @@ struct Options {
   bool lockHeldElsewhere = false;
   // The null renderer: the draw pass runs in full and is recorded (Sprites,
   // Texts), but nothing is drawn, so turns cost only the game itself.
-  // Screenshot and the frame read-back then fail: tests that look at
-  // pictures keep the software renderer (the default).
+  // Screenshot and the frame read-back then fail: a test that wants a
+  // picture turns it off (SetNullRenderer) for the turn before it, or keeps
+  // the software renderer (the default).
   bool nullRenderer = false;
+  // SDL's video driver; null lets SDL choose the system's own (a benchmark
+  // in a real X window). The run stays headless either way: message boxes
+  // are recorded, not shown.
+  const char* videoDriver = "dummy";
 };
 
 class Game {
@@ -118,6 +123,8 @@ class Game {
   // The task list, head first.
   std::vector<TaskDumpRow> Tasks() const;
   int CountTasks(int32_t type) const;
+  // Switches the null renderer (see Options) from the next turn on.
+  void SetNullRenderer(bool on);
   // Writes the last presented frame as PNG (false with the null renderer).
   bool Screenshot(const std::string& pngPath) const;
   // The temporary folder the game runs in.

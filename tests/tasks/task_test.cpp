@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/state/globals.h"
+#include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "tests/tasks/probe.h"
 
@@ -666,3 +668,37 @@ TEST_P(TaskStress, RandomOperationsKeepTheRingSound) {
 INSTANTIATE_TEST_SUITE_P(Seeds, TaskStress, ::testing::Values(12345u, 777u, 4242u));
 
 }  // namespace
+
+// The homing turn every homing thing shares: straight on when the straight
+// course is no further than the turn, else the side that points at the
+// target (+theta on a tie), and the +theta turn as the heading.
+TEST(HomingTurnTest, KeepsTheStraightCourseOrTheSideTowardsTheTarget) {
+  const float t = 0.1f;
+  const float c = std::cos(t);
+  const float s = std::sin(t);
+  struct Case {
+    const char* name;
+    float vx, vy, dx, dy, wx, wy;
+    float wantX, wantY;
+  };
+  const Case cases[] = {
+      {"already on course", 0.0f, 2.0f, 0.0f, 10.0f, 0.0f, 2.0f, 0.0f, 2.0f},
+      {"target to the right", 0.0f, 2.0f, 10.0f, 0.0f, 2.0f, 0.0f, 2.0f * s, 2.0f * c},
+      {"target to the left", 0.0f, 2.0f, -10.0f, 0.0f, -2.0f, 0.0f, -2.0f * s, 2.0f * c},
+      {"on the target: a tie", 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 2.0f * c, 2.0f * s},
+  };
+  for (const Case& k : cases) {
+    const HomingTurn r = TurnHoming(k.vx, k.vy, t, k.dx, k.dy, k.wx, k.wy);
+    EXPECT_FLOAT_EQ(r.vx, k.wantX) << k.name;
+    EXPECT_FLOAT_EQ(r.vy, k.wantY) << k.name;
+    EXPECT_FLOAT_EQ(r.headX, c * k.vx - s * k.vy) << k.name;
+    EXPECT_FLOAT_EQ(r.headY, s * k.vx + c * k.vy) << k.name;
+  }
+}
+
+TEST(HomingTurnTest, BearingIsSeenFromTheTargetUpToTheScreenCentre) {
+  EXPECT_FLOAT_EQ(HomingBearing(400.0f, 100.0f, 500.0f, 100.0f), 0.0f);
+  EXPECT_FLOAT_EQ(HomingBearing(400.0f, 100.0f, 400.0f, 200.0f), std::atan2(1.0f, 0.0f));
+  EXPECT_FLOAT_EQ(HomingBearing(320.0f, 100.0f, 420.0f, 100.0f), std::atan2(0.0f, -1.0f));
+  EXPECT_FLOAT_EQ(HomingBearing(100.0f, 100.0f, 100.0f, 200.0f), std::atan2(-1.0f, 0.0f));
+}

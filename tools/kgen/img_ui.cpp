@@ -380,7 +380,8 @@ void ControlsScreen(cairo_t* cr, int, Rng&) {
 // ---------------------------------------------------------------- a-title_c2
 
 void TitleArt(cairo_t* cr, int, Rng&) {
-  const Box b{0, 0, 512, 128};
+  constexpr const Region& art = title_c2::kTitleArt;
+  const Box b{art.x, art.y, art.w, art.h};
   // speed lines behind the name
   for (int i = 0; i < 9; ++i) {
     const double y = 30 + i * 8.5;

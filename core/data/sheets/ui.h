@@ -96,8 +96,10 @@ inline constexpr Sheet kSheet{"a-sousa", 512, kNoSlot, kRegions};
 // a-title_c2
 namespace title_c2 {
 inline constexpr Region kPicture{0, 0, 512, 512, 1, 0, 0, "whole picture", Ink::Somewhere};
+inline constexpr Region kTitleArt{0, 0, 512, 128, 1, 0, 0, "title art", Ink::Somewhere};
 inline constexpr const Region* kRegions[] = {
     &kPicture,
+    &kTitleArt,
 };
 inline constexpr Sheet kSheet{"a-title_c2", 512, kNoSlot, kRegions};
 }  // namespace title_c2

@@ -107,7 +107,9 @@ TEST(EnemyScene, EveryFamilyFliesFiresAndIsShotDown) {
     bulletsSeen += static_cast<int>(TaskCount(TASK_ENEMYSHOT));
     for (const harness::SpriteDraw& d : game.Sprites()) enemyDraws += d.slot == TEX_ENEMY ? 1 : 0;
     if (turn == 300) {
-      if (const char* path = std::getenv("KV_ENEMY_SHOT")) EXPECT_TRUE(game.Screenshot(path));
+      if (const char* path = std::getenv("KV_ENEMY_SHOT")) {
+        EXPECT_TRUE(game.Screenshot(path));
+      }
     }
   }
 

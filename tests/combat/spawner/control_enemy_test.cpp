@@ -146,6 +146,8 @@ TEST_F(SpawnerTest, LoaderSizesAndMissingFile) {
       {"empty.kscr", {}, true, 1, 0, "ファイルサイズ０バイト"},
       {"full.kscr", std::vector<uint8_t>(12000, ','), true, 1, kScriptValues - 1, nullptr},
       {"over.kscr", std::vector<uint8_t>(12001, ','), true, 0, 0, "スクリプトデータオーバフロウ"},
+      {"limit.kscr", std::vector<uint8_t>(kScriptReadLimit, ','), true, 0, 0, "スクリプトデータオーバフロウ"},
+      {"huge.kscr", std::vector<uint8_t>(kScriptReadLimit + 1, ','), true, 0, 0, "のロードに失敗"},
       {"small.kscr", Bytes("1,2,3,4,E"), true, 1, 4, nullptr},
       {"missing.kscr", {}, false, 0, 0, "のロードに失敗"},
   };
@@ -164,7 +166,7 @@ TEST_F(SpawnerTest, LoaderSizesAndMissingFile) {
       ASSERT_EQ(boxes.size(), 1u) << c.name;
       EXPECT_NE(boxes[0].text.find(c.box), std::string::npos) << boxes[0].text;
       EXPECT_EQ(boxes[0].caption, "確認");
-      if (!c.exists) {
+      if (std::string(c.box) == "のロードに失敗") {
         EXPECT_NE(boxes[0].text.find(path), std::string::npos);
       }
     }

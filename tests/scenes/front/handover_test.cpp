@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "combat/enemies/control_enemy.h"
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "core/state/globals.h"
+#include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "core/text/message.h"
 #include "platform/audio.h"
@@ -21,11 +23,7 @@
 namespace {
 
 std::vector<int32_t> g_released;                       // types, in order of deletion
-std::vector<std::pair<SceneId, int32_t>> g_scenes;     // CreateScene calls
-std::vector<int32_t> g_spawners;                       // CreateSpawner calls
 
-void LogScene(SceneId scene, int32_t arg) { g_scenes.emplace_back(scene, arg); }
-void LogSpawner(int32_t script) { g_spawners.push_back(script); }
 
 // A task of any type that notes its deletion.
 class Sentinel : public TaskEx {
@@ -53,10 +51,6 @@ class HandOverTest : public ::testing::Test {
   void SetUp() override {
     TaskSystemInit();
     g_released.clear();
-    g_scenes.clear();
-    g_spawners.clear();
-    SetSceneFactoryForTest(LogScene);
-    SetSpawnerFactoryForTest(LogSpawner);
     plat::ClearRecordedSounds();
     plat::ClearRecordedMessageBoxes();
     g_gameMode = MODE_PLAY;
@@ -67,8 +61,6 @@ class HandOverTest : public ::testing::Test {
   }
   void TearDown() override {
     TaskSystemShutdown();
-    SetSceneFactoryForTest(nullptr);
-    SetSpawnerFactoryForTest(nullptr);
     g_difficulty = DIFF_NORMAL;
     g_runFlag = RUN_NONE;
     g_hardCleared = 0;
@@ -163,18 +155,30 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
     TaskRunAll();
     EXPECT_EQ(g_stagePhase, PHASE_NEXT_SCENE) << c.name;
     EXPECT_EQ(g_released, c.deleted) << c.name;
-    EXPECT_TRUE(g_scenes.empty()) << c.name;
+    EXPECT_EQ(TaskCount(TASK_GAMEOVER), 0u) << c.name;
     // Without a music task, a stage's MUSIC_STOP shows its box.
     EXPECT_EQ(plat::RecordedMessageBoxes().size(), c.stopsMusic ? 1u : 0u) << c.name;
 
     g_released.clear();
+    g_stageNo = -1;  // the spawner stores its script number here
     TaskRunAll();
     EXPECT_EQ(g_released, c.deletedAtNext) << c.name;
-    ASSERT_EQ(g_scenes.size(), 1u) << c.name;
-    EXPECT_EQ(g_scenes[0].first, c.next) << c.name;
-    EXPECT_EQ(g_scenes[0].second, STAGE_MODE_PLAY) << c.name;
-    EXPECT_EQ(g_spawners, c.spawner) << c.name;
-    EXPECT_EQ(TaskCount(TASK_SCENE), 0u) << c.name;
+    // The next scene as the game's factory makes it: the game-over screen,
+    // or for a scene not built yet its stand-in (kind: the scene, state: the
+    // argument).
+    const bool gameOver = c.next == SCENE_GAME_OVER;
+    EXPECT_EQ(TaskCount(TASK_GAMEOVER), gameOver ? 1u : 0u) << c.name;
+    ASSERT_EQ(TaskCount(TASK_SCENE), gameOver ? 0u : 1u) << c.name;
+    if (!gameOver) {
+      const TaskEx* next = TaskFind<TaskEx>(TASK_SCENE, 0);
+      EXPECT_EQ(next->kind, c.next) << c.name;
+      EXPECT_EQ(next->state, STAGE_MODE_PLAY) << c.name;
+    }
+    EXPECT_EQ(g_stageNo, c.spawner.empty() ? -1 : c.spawner[0]) << c.name;
+    if (!c.spawner.empty()) {
+      EXPECT_EQ(TaskCount(TASK_CONTROL_ENEMY), 1u) << c.name;
+      EXPECT_EQ(TaskFind<TaskEx>(TASK_CONTROL_ENEMY, 0)->priority, kControlEnemyPriority) << c.name;
+    }
     // The run's own tasks are never deleted by a hand-over.
     for (int32_t t : {TASK_CONTROL_PLAYER, TASK_CONTROL_MESSAGE, TASK_FADE, TASK_ENEMYSHOT, TASK_ITEM})
       EXPECT_EQ(TaskCount(t), 1u) << c.name << " type " << t;
@@ -189,12 +193,11 @@ TEST_F(HandOverTest, LastEndingStaysBesideTheGameOverScreen) {
   g_stagePhase = PHASE_FADE_OUT;
   TaskRunAll();
   TaskRunAll();
-  ASSERT_EQ(g_scenes.size(), 1u);
-  EXPECT_EQ(g_scenes[0].first, SCENE_GAME_OVER);
+  ASSERT_EQ(TaskCount(TASK_GAMEOVER), 1u);
   EXPECT_EQ(g_stagePhase, PHASE_IDLE);
   EXPECT_EQ(TaskCount(TASK_SCENE), 1u);
   TaskRunAll();
-  EXPECT_EQ(g_scenes.size(), 1u);
+  EXPECT_EQ(TaskCount(TASK_GAMEOVER), 1u);
 }
 
 TEST_F(HandOverTest, FadeHandshakeWaitsForTheFade) {
@@ -397,8 +400,13 @@ TEST_F(HandOverTest, TallyReadsTheScorePaysItAndTheNextSceneResetsIt) {
   ASSERT_EQ(g_stagePhase, PHASE_FADE_OUT);
   EXPECT_EQ(score->score, 12u * 10000u + 87u * 1000u + 100000u);
   // The screen fades out (the constructor faded it in), then the next scene.
-  for (int i = 0; i < 100 && g_scenes.empty(); ++i) TaskRunAll();
-  ASSERT_EQ(g_scenes.size(), 1u);
+  // (the next scene, stage 3, is a stand-in: a scene task of its kind)
+  auto nextMade = [] {
+    const TaskEx* t = TaskFind<TaskEx>(TASK_SCENE, 0);
+    return t != nullptr && t->kind == SCENE_STAGE3;
+  };
+  for (int i = 0; i < 100 && !nextMade(); ++i) TaskRunAll();
+  ASSERT_TRUE(nextMade());
   StageStats after;
   score->GetStats(&after);
   EXPECT_EQ(after.kills, 0);

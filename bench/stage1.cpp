@@ -1,0 +1,186 @@
+// Stage 1 at its busiest, the boss fight with its bullets, and the whole
+// scripted play-through of the stage:
+//
+//   BM_BossFightFrame/null      the game's own update and draw passes of one
+//                               frame on the null renderer (target <= 1 ms)
+//   BM_BossFightFrame/opengl    a whole frame (passes, rasterising, present)
+//                               on SDL's OpenGL renderer in an X window
+//                               (target <= 6 ms); skipped without a display
+//   BM_BossFightFrame/software  the same on SDL's software renderer (in the
+//                               X window when there is one, else headless)
+//   BM_PlayThrough              the play-through on the null renderer, from
+//                               the title to the end of the stage, as a
+//                               multiple of real time (target >= 100)
+//
+//   xvfb-run -a -s "-screen 0 1024x768x24" ./build/bench/bench_stage1
+//
+// The fight is reached by the play-through's pilot; during the measured
+// frames it keeps dodging but holds its fire, so the boss stays alive and
+// keeps firing. Counters, averaged over the measured frames: shots = enemy
+// shots alive, sprites = sprite draws of a frame, update_us and draw_us =
+// the update pass and the draw pass with the present; screens = the pixels
+// a frame's sprites cover, in 640 x 480 screens (the overdraw).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "combat/bosses/boss1.h"
+#include "core/graphics/device.h"
+#include "core/input/input.h"
+#include "core/state/globals.h"
+#include "core/tasks/find.h"
+#include "core/tasks/task.h"
+#include "platform/doubles/doubles.h"
+#include "tests/harness/harness.h"
+#include "tests/playthrough/pilot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Renderer { Null, OpenGl, Software };
+
+constexpr int kFightFrames = 2000;  // four of the boss's 500-frame cycles
+constexpr uint32_t kFightFrom = 6400;  // the boss has been a target a while
+
+bool HaveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d != nullptr && *d != '\0';
+}
+
+// From the title to the boss fight. False (with the reason) on failure.
+bool ReachBossFight(harness::Game& game, playthrough::Pilot& pilot, Renderer renderer, std::string* why) {
+  harness::Options o;
+  o.seed = 11;
+  o.nullRenderer = true;
+  if (renderer == Renderer::OpenGl || (renderer == Renderer::Software && HaveDisplay())) o.videoDriver = nullptr;
+  if (renderer == Renderer::OpenGl)
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  else
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  const bool started = playthrough::StartStage1OnNormal(game, o);
+  unsetenv("SDL_RENDER_DRIVER");
+  if (!started) {
+    *why = "the game did not start into stage 1";
+    return false;
+  }
+  const std::string name = plat::RendererName();
+  if ((renderer == Renderer::OpenGl) != (name == "opengl")) {
+    *why = "SDL gave the renderer \"" + name + "\"";
+    return false;
+  }
+  for (int turn = 0; turn < 9000; ++turn) {
+    if (g_stagePhase == PHASE_BOSS) pilot.SetFire(false);
+    if (g_stagePhase == PHASE_BOSS && g_stageFrame >= kFightFrom && TaskFindKind(TASK_ENEMY, KIND_BOSS1)) {
+      game.SetNullRenderer(renderer == Renderer::Null);
+      return true;
+    }
+    pilot.Steer();
+    if (!game.Turns(1)) break;
+  }
+  *why = "the boss fight was not reached";
+  return false;
+}
+
+void BossFightFrame(benchmark::State& state, Renderer renderer) {
+  if (renderer == Renderer::OpenGl && !HaveDisplay()) {
+    state.SkipWithError("no X display: run under xvfb-run for the OpenGL renderer");
+    return;
+  }
+  harness::Game game;
+  playthrough::Pilot pilot;
+  std::string why;
+  if (!ReachBossFight(game, pilot, renderer, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  state.SetLabel(renderer == Renderer::Null ? "null" : plat::RendererName());
+  // The frame as the frame loop runs it, without its pacing and with the
+  // device's own batch (not the harness's recording one).
+  SpriteBatch* recording = g_sprite;
+  g_sprite = DeviceSpriteBatch();
+  double shots = 0.0, sprites = 0.0, updateUs = 0.0, drawUs = 0.0;
+  for (auto _ : state) {
+    pilot.Steer();
+    const uint32_t spritesBefore = g_spriteCount;
+    const Clock::time_point t0 = Clock::now();
+    if (g_input) g_input->Poll();
+    TaskRunAll();
+    const Clock::time_point tm = Clock::now();
+    RenderFrame();
+    const Clock::time_point t1 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    updateUs += std::chrono::duration<double, std::micro>(tm - t0).count();
+    drawUs += std::chrono::duration<double, std::micro>(t1 - tm).count();
+    shots += TaskCount(TASK_ENEMYSHOT);
+    sprites += g_spriteCount - spritesBefore;
+  }
+  g_sprite = recording;
+  // How many screens' worth of pixels a frame draws (the fill the renderer
+  // has to rasterise), over a few more frames seen through the recorder.
+  game.SetNullRenderer(true);
+  double fill = 0.0;
+  constexpr int kFillFrames = 100;
+  for (int i = 0; i < kFillFrames; ++i) {
+    pilot.Steer();
+    game.Turns(1);
+    for (const harness::SpriteDraw& d : game.Sprites()) {
+      const double det = std::fabs(double(d.transform._11) * d.transform._22 - double(d.transform._12) * d.transform._21);
+      fill += det * double(d.src.right - d.src.left) * double(d.src.bottom - d.src.top);
+    }
+  }
+  const bool bossAlive = TaskFindKind(TASK_ENEMY, KIND_BOSS1) != nullptr;
+  game.Stop();
+  if (!bossAlive) state.SkipWithError("the boss died during the measured frames");
+  state.counters["shots"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
+  state.counters["sprites"] = benchmark::Counter(sprites, benchmark::Counter::kAvgIterations);
+  state.counters["screens"] = fill / kFillFrames / (640.0 * 480.0);
+  state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
+  state.counters["draw_us"] = benchmark::Counter(drawUs, benchmark::Counter::kAvgIterations);
+}
+
+void BM_BossFightFrame_Null(benchmark::State& state) { BossFightFrame(state, Renderer::Null); }
+void BM_BossFightFrame_OpenGl(benchmark::State& state) { BossFightFrame(state, Renderer::OpenGl); }
+void BM_BossFightFrame_Software(benchmark::State& state) { BossFightFrame(state, Renderer::Software); }
+BENCHMARK(BM_BossFightFrame_Null)->Name("BM_BossFightFrame/null")->Iterations(kFightFrames)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFightFrame_OpenGl)->Name("BM_BossFightFrame/opengl")->Iterations(kFightFrames)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFightFrame_Software)->Name("BM_BossFightFrame/software")->Iterations(kFightFrames)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The play-through as the test runs it: start-up, the menu, the stage, the
+// boss shot down, the tally and the hand-over, up to the game-over screen
+// (or 16,000 turns).
+void BM_PlayThrough(benchmark::State& state) {
+  uint32_t turns = 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    harness::Game game;
+    playthrough::Pilot pilot;
+    harness::Options o;
+    o.seed = 11;
+    o.nullRenderer = true;
+    if (!playthrough::StartStage1OnNormal(game, o)) {
+      state.SkipWithError("the game did not start into stage 1");
+      return;
+    }
+    for (int turn = 0; turn < 16000 && TaskFind(TASK_GAMEOVER, 0) == nullptr; ++turn) {
+      pilot.Steer();
+      if (!game.Turns(1)) break;
+    }
+    turns = game.TurnCount();
+    game.Stop();
+    seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["turns"] = turns;
+  state.counters["x_realtime"] = seconds > 0.0 ? double(turns) / 60.0 / seconds : 0.0;
+}
+BENCHMARK(BM_PlayThrough)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "tests/playthrough/pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/bosses/boss1.h"
+#include "combat/enemies/enemy_shot.h"
+#include "combat/player/control_player.h"
+#include "core/tasks/find.h"
+#include "core/tasks/task.h"
+#include "platform/doubles/doubles.h"
+
+namespace playthrough {
+namespace {
+
+// How far ahead the dodge looks, and the room it keeps around the ship's
+// own hit box.
+constexpr int kLookAhead = 14;
+constexpr float kShipHalf = 4.0f;
+constexpr float kRoom = 7.0f;
+// Where the ship waits: low on the screen, under its target.
+constexpr float kHomeY = 400.0f;
+constexpr float kBossY = 380.0f;
+// A boss part whose hit points are this high cannot be hit yet.
+constexpr float kShieldedHp = 9999.0f;
+
+void Press(uint8_t* keys, int dik) { keys[dik] = 0x80; }
+
+TaskEx* Ex(Task* t) { return static_cast<TaskEx*>(t); }
+
+// The boss part to shoot at: a piece while one can be hit, then the body.
+}  // namespace
+
+TaskEx* BossTarget() {
+  TaskEx* body = nullptr;
+  for (int32_t kind : {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, KIND_BOSS1}) {
+    TaskEx* part = TaskFindKind(TASK_ENEMY, kind);
+    if (part == nullptr) part = TaskFindKind(TASK_ENEMY_INTANGIBLE, kind);
+    if (part == nullptr) continue;
+    if (kind == KIND_BOSS1) body = part;
+    if (part->hp < kShieldedHp) return part;
+  }
+  return body;
+}
+
+bool StartStage1OnNormal(harness::Game& game, const harness::Options& options) {
+  if (!game.Start(options)) return false;
+  game.Turns(2);
+  game.HoldKeys({harness::kDikX});  // past the logo
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(300);  // the menu fades in
+  game.HoldKeys({harness::kDikDown});  // from EASY to NORMAL
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(1);
+  game.HoldKeys({harness::kDikX});
+  game.Turns(1);
+  game.ReleaseKeys();
+  for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
+  return TaskFind(TASK_TITLE, 0) == nullptr && TaskFind(TASK_SCENE, 0) != nullptr;
+}
+
+void Pilot::Gather(float* targetX) {
+  threats_.clear();
+  TaskInfo ship;
+  ShipInfo(&ship);
+  float nearest = 1e9f;
+  Task* head = g_taskHead;
+  if (head == nullptr) return;
+  Task* t = head;
+  do {
+    TaskEx* e = Ex(t);
+    if (e->type == TASK_ENEMYSHOT) {
+      const auto* s = static_cast<const EnemyShot*>(e);
+      threats_.push_back({s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f)});
+    } else if (e->type == TASK_ENEMY) {
+      threats_.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH});
+      // Go for the lowest enemy in front of the ship.
+      const float d = std::fabs(e->x - ship.x) + 2.0f * std::max(0.0f, e->y - ship.y + 60.0f);
+      if (e->y < ship.y - 40.0f && e->y > 0.0f && d < nearest) {
+        nearest = d;
+        *targetX = e->x;
+      }
+    }
+    t = t->next;
+  } while (t != head);
+}
+
+// Weighted overlaps of the ship, moving by (dx, dy) a frame, with every
+// threat moving straight on: near ones count most.
+float Pilot::Danger(float x, float y, float dx, float dy) const {
+  float danger = 0.0f;
+  for (int f = 1; f <= kLookAhead; ++f) {
+    const float sx = std::clamp(x + dx * float(f), 16.0f, 624.0f);
+    const float sy = std::clamp(y + dy * float(f), 16.0f, 464.0f);
+    const float weight = float(kLookAhead + 1 - f);
+    for (const Threat& th : threats_) {
+      const float tx = th.x + th.vx * float(f);
+      const float ty = th.y + th.vy * float(f);
+      if (std::fabs(tx - sx) < th.halfW + kShipHalf + kRoom && std::fabs(ty - sy) < th.halfH + kShipHalf + kRoom)
+        danger += weight;
+    }
+  }
+  return danger;
+}
+
+void Pilot::Steer() {
+  uint8_t keys[plat::kKeyCount] = {};
+  if (auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0)) {
+    if (control->GetLives() <= 1) {
+      control->AddLife();
+      ++livesAdded_;
+    }
+  }
+  TaskInfo ship;
+  if (!ShipInfo(&ship)) {
+    plat::InjectKeyboard(keys);
+    return;
+  }
+  if (fire_) Press(keys, harness::kDikX);
+
+  float targetX = 320.0f;
+  float targetY = kHomeY;
+  Gather(&targetX);
+  if (TaskEx* boss = BossTarget()) {
+    targetX = boss->x;
+    targetY = kBossY;
+  }
+
+  // Of the nine ways to go, the safest; among equally safe ones the one
+  // that brings the ship nearest its target.
+  const float speed = ship.speed > 0.0f ? ship.speed : 4.0f;
+  int bestX = 0, bestY = 0;
+  float best = 1e30f;
+  for (int my = -1; my <= 1; ++my) {
+    for (int mx = -1; mx <= 1; ++mx) {
+      const float dx = float(mx) * speed, dy = float(my) * speed;
+      const float nx = ship.x + dx, ny = ship.y + dy;
+      const float score = Danger(ship.x, ship.y, dx, dy) * 1000.0f + std::fabs(nx - targetX) +
+                          std::fabs(ny - targetY);
+      if (score < best) {
+        best = score;
+        bestX = mx;
+        bestY = my;
+      }
+    }
+  }
+  if (bestX < 0) Press(keys, harness::kDikLeft);
+  if (bestX > 0) Press(keys, harness::kDikRight);
+  if (bestY < 0) Press(keys, harness::kDikUp);
+  if (bestY > 0) Press(keys, harness::kDikDown);
+  plat::InjectKeyboard(keys);
+}
+
+}  // namespace playthrough
