@@ -348,7 +348,9 @@ constexpr ShotLook kShotLooks[] = {
     {ShotShape::Slug, {0.78, 0.38, 1}, {0.2, 0, 0.38}, 1.0},          // 2 kind 0: violet slug
     {ShotShape::Ring, {0.2, 0.9, 1}, {0, 0.18, 0.35}, 0.9},           // 3 kind 6: cyan ring
     {ShotShape::Orb, {1, 0.3, 0.75}, {0.35, 0, 0.2}, 0.8},            // 4 kinds 2/5: magenta orb
-    {ShotShape::Orb, {0.72, 1, 0.2}, {0.22, 0.36, 0}, 0.7},           // 5 kind 12: lime pellet
+    // Kind 12 is a soft lime glow: its second frame is also the flash that
+    // grows to many times its size when a large craft blows up.
+    {ShotShape::Glow, {0.72, 1, 0.2}, {0.72, 1, 0.2}, 0.8},           // 5 kind 12: lime glow
     {ShotShape::Orb, {1, 0.52, 0.08}, {0.42, 0.12, 0}, 1.0},          // 6 kind 9: large orange orb
     {ShotShape::Star, {0.4, 0.55, 1}, {0, 0.05, 0.32}, 1.0},          // 7 kind 8: blue star
     {ShotShape::Star, {1, 1, 0.35}, {0.38, 0.3, 0}, 1.0},             // 8 kind 14: yellow star
