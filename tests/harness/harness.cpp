@@ -72,6 +72,24 @@ void HoldLockInAnotherProcess() {
 
 }  // namespace
 
+bool StartRunOnNormal(Game& game, const Options& options) {
+  if (!game.Start(options)) return false;
+  game.Turns(2);
+  game.HoldKeys({kDikX});  // past the logo
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(300);  // the menu fades in
+  game.HoldKeys({kDikDown});  // from EASY to NORMAL
+  game.Turns(1);
+  game.ReleaseKeys();
+  game.Turns(1);
+  game.HoldKeys({kDikX});
+  game.Turns(1);
+  game.ReleaseKeys();
+  for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
+  return TaskFind(TASK_TITLE, 0) == nullptr && TaskFind(TASK_SCENE, 0) != nullptr;
+}
+
 bool HaveGameData() { return fs::exists(fs::path(KV_GAME_DIR) / "DATA" / "KDAT" / "a-player1.kdat"); }
 
 Game::~Game() {

@@ -146,4 +146,9 @@ class Game {
 // Skips the test when the game folder has no generated data.
 bool HaveGameData();
 
+// Starts the program, goes from the logo to the menu, chooses NORMAL MODE
+// with injected keys and runs until the title has handed over to the run.
+// True when the run's first scene is there.
+bool StartRunOnNormal(Game& game, const Options& options = {});
+
 }  // namespace harness

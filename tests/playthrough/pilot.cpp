@@ -44,21 +44,7 @@ TaskEx* BossTarget() {
 }
 
 bool StartStage1OnNormal(harness::Game& game, const harness::Options& options) {
-  if (!game.Start(options)) return false;
-  game.Turns(2);
-  game.HoldKeys({harness::kDikX});  // past the logo
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(300);  // the menu fades in
-  game.HoldKeys({harness::kDikDown});  // from EASY to NORMAL
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(1);
-  game.HoldKeys({harness::kDikX});
-  game.Turns(1);
-  game.ReleaseKeys();
-  for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
-  return TaskFind(TASK_TITLE, 0) == nullptr && TaskFind(TASK_SCENE, 0) != nullptr;
+  return harness::StartRunOnNormal(game, options);
 }
 
 void Pilot::Gather(float* targetX) {

@@ -28,21 +28,7 @@ bool StartStage1(Game& game) {
   harness::Options o;
   o.seed = 7;
   o.nullRenderer = true;  // pictures only on the turns photographed
-  if (!game.Start(o)) return false;
-  game.Turns(2);
-  game.HoldKeys({harness::kDikX});
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(300);  // the menu fades in
-  game.HoldKeys({harness::kDikDown});
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(1);
-  game.HoldKeys({harness::kDikX});
-  game.Turns(1);
-  game.ReleaseKeys();
-  for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
-  return TaskFind(TASK_TITLE, 0) == nullptr && g_stageNo == STAGE_1;
+  return harness::StartRunOnNormal(game, o) && g_stageNo == STAGE_1;
 }
 
 // One turn drawn for real, photographed.

@@ -16,21 +16,7 @@ namespace {
 bool StartStage1(harness::Game& game) {
   harness::Options o;
   o.seed = 7;
-  if (!game.Start(o)) return false;
-  game.Turns(2);
-  game.HoldKeys({harness::kDikX});
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(300);  // the menu fades in
-  game.HoldKeys({harness::kDikDown});
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(1);
-  game.HoldKeys({harness::kDikX});
-  game.Turns(1);
-  game.ReleaseKeys();
-  for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
-  return TaskFind(TASK_TITLE, 0) == nullptr && g_stageNo == STAGE_1;
+  return harness::StartRunOnNormal(game, o) && g_stageNo == STAGE_1;
 }
 
 TEST(Stage1Run, TheScriptBringsSignsAndEnemiesThatFire) {
@@ -46,7 +32,7 @@ TEST(Stage1Run, TheScriptBringsSignsAndEnemiesThatFire) {
     maxShots = std::max(maxShots, game.CountTasks(TASK_ENEMYSHOT));
     maxSigns = std::max(maxSigns, game.CountTasks(TASK_CAUTION));
     if (g_stageFrame == 1200) {
-      EXPECT_TRUE(game.Screenshot(shot ? shot : "/tmp/stage1_run.png"));
+      EXPECT_TRUE(game.Screenshot(shot ? shot : game.Folder() + "/stage1_run.png"));
     }
   }
   EXPECT_GE(maxEnemies, 3);

@@ -24,21 +24,7 @@ bool StartStage1(Game& game, unsigned seed = 7) {
   harness::Options o;
   o.seed = seed;
   o.nullRenderer = true;
-  if (!game.Start(o)) return false;
-  game.Turns(2);
-  game.HoldKeys({harness::kDikX});
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(300);  // the menu fades in
-  game.HoldKeys({harness::kDikDown});
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(1);
-  game.HoldKeys({harness::kDikX});
-  game.Turns(1);
-  game.ReleaseKeys();
-  for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
-  return TaskFind(TASK_TITLE, 0) == nullptr && Director() != nullptr;
+  return harness::StartRunOnNormal(game, o) && Director() != nullptr;
 }
 
 TEST(Stage1, LaunchGlideHandsOverControl) {
