@@ -582,7 +582,7 @@ void Enemy::Extras(int32_t asked, float angleArg) {
         if (homeY < 0.0f) homeY += 480.0f;
         homeX = static_cast<float>(std::rand() % 640);
       }
-      const float a = std::atan2(homeY - y, homeX - x);
+      const float a = AimAngle(x, y, homeX, homeY);
       velX = speed * std::cos(a);
       velY = speed * std::sin(a);
       break;

@@ -24,22 +24,6 @@ using Frame = Enemy::Frame;
 float F(int32_t v) { return static_cast<float>(v); }
 float Aim(const Enemy& e, const Frame& f) { return AimAngle(e.x, e.y, f.ship.x, f.ship.y); }
 
-// The first task of the type and kind in a walk over the type's tasks;
-// `failed` when a lookup in the walk fails.
-TaskEx* FindByKind(int32_t type, int32_t kind, bool* failed) {
-  *failed = false;
-  const int32_t n = static_cast<int32_t>(TaskCount(type));
-  for (int32_t i = 0; i < n; ++i) {
-    auto* t = TaskFind<TaskEx>(type, i);
-    if (t == nullptr) {
-      *failed = true;
-      return nullptr;
-    }
-    if (t->kind == kind) return t;
-  }
-  return nullptr;
-}
-
 // --- Ground enemies: anchored at (homeX, homeY), shifted by the parallax --------
 
 // The anchor has moved: place the enemy there, then shift it by the
@@ -121,9 +105,7 @@ constexpr int32_t kStateFollowing = 6;  // a piece that found its boss this fram
 
 bool Kind200(Enemy& e, Frame&) {
   e.state = STATE_NORMAL;
-  bool failed = false;
-  TaskEx* boss = FindByKind(TASK_ENEMY, kBoss1, &failed);
-  if (failed) return false;
+  TaskEx* boss = TaskFindKind(TASK_ENEMY, kBoss1);
   if (boss == nullptr) {  // the boss is gone: falls, drawn red, and bursts
     if (std::rand() % 20 == 7) {
       PlaySe(SE_BOMB05, 0, 1);
@@ -223,9 +205,7 @@ void CopyBossState(Enemy& e, const TaskEx& boss) {
 
 bool Arm(Enemy& e, Frame&) {
   e.param = 2;
-  bool failed = false;
-  TaskEx* boss = FindByKind(TASK_ENEMY, kBoss2, &failed);
-  if (failed) return false;
+  TaskEx* boss = TaskFindKind(TASK_ENEMY, kBoss2);
   if (boss == nullptr) {
     TaskNew<Explosion>(0.5f, EXPLOSION_SMALL, e.x, e.y, 2.0f, 2.0f);
     e.Delete();
@@ -257,9 +237,7 @@ bool Kind205(Enemy& e, Frame& f) {
   CorePicture(e);
   e.state = STATE_NORMAL;
   e.param = 2;
-  bool failed = false;
-  TaskEx* boss = FindByKind(TASK_ENEMY, kBoss2, &failed);
-  if (failed) return false;
+  TaskEx* boss = TaskFindKind(TASK_ENEMY, kBoss2);
   if (boss == nullptr) {  // it breaks free
     e.kind = 206;
     e.scaleX = e.scaleY = 1.2f;
@@ -337,9 +315,7 @@ bool Kind206(Enemy& e, Frame& f) {
 // --- The turrets on the stage-3 set piece ---------------------------------------
 
 bool Kind207(Enemy& e, Frame& f) {
-  bool failed = false;
-  TaskEx* ship = FindByKind(TASK_DECOR, kSetPiece3, &failed);
-  if (failed) return false;
+  TaskEx* ship = TaskFindKind(TASK_DECOR, kSetPiece3);
   if (ship != nullptr) {
     e.x = e.homeX + ship->x;
     e.y = e.homeY + ship->y;

@@ -69,7 +69,7 @@ void Item::Update() {
       return;
     }
     const bool down = ship.state == STATE_PLAYER_DOWN;
-    const float a = std::atan2((down ? 240.0f : ship.y) - y, (down ? 320.0f : ship.x) - x);
+    const float a = AimAngle(x, y, down ? 320.0f : ship.x, down ? 240.0f : ship.y);
     vx = speed * std::cos(a);
     vy = speed * std::sin(a);
   }

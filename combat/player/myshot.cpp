@@ -44,37 +44,36 @@ struct KindRow {
   Src src;
   float hitW, hitH;
   float power;
-  int32_t slot;
   uint8_t alpha;
   Facing facing;
   float scale;
 };
 
 constexpr KindRow kKinds[] = {
-    {MYSHOT_NORMAL, TASK_MYSHOT, MYSHOT_STATE_FIRED, FirstCell(shot::kNormalShot), 4, 16, 2.0f, TEX_MYSHOT, 255, Facing::Along, 1.0f},
-    {MYSHOT_MISSILE, TASK_MYSHOT, MYSHOT_STATE_FIRED, FirstCell(shot::kMissileFrames), 12, 12, 1.0f, TEX_MYSHOT, 255, Facing::Across,
+    {MYSHOT_NORMAL, TASK_MYSHOT, MYSHOT_STATE_FIRED, FirstCell(shot::kNormalShot), 4, 16, 2.0f, 255, Facing::Along, 1.0f},
+    {MYSHOT_MISSILE, TASK_MYSHOT, MYSHOT_STATE_FIRED, FirstCell(shot::kMissileFrames), 12, 12, 1.0f, 255, Facing::Across,
      1.0f},
-    {MYSHOT_LASER_CENTER, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.5f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_CENTER, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.5f, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_LASER_LEFT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.75f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_LEFT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.75f, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_LASER_RIGHT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.75f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_RIGHT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.75f, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_LASER_OUTER_RIGHT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.25f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_OUTER_RIGHT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.25f, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_LASER_OUTER_LEFT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.25f, TEX_MYSHOT, 255,
+    {MYSHOT_LASER_OUTER_LEFT, TASK_MYSHOT, MYSHOT_STATE_FLYING, FirstCell(shot::kLaserSegment), 6, 32, 1.25f, 255,
      Facing::Across, 1.0f},
-    {MYSHOT_FX_EXHAUST, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kExhaustPuff50), 0, 0, 10.0f, TEX_PLAYER, 192,
+    {MYSHOT_FX_EXHAUST, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kExhaustPuff50), 0, 0, 10.0f, 192,
      Facing::Upright, 1.0f},
-    {MYSHOT_FX_SMOKE, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kSmokePuff51), 0, 0, 10.0f, TEX_PLAYER, 192,
+    {MYSHOT_FX_SMOKE, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kSmokePuff51), 0, 0, 10.0f, 192,
      Facing::Upright, 2.0f},
-    {MYSHOT_FX_TRAIL, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kTrail52_53), 0, 0, 10.0f, TEX_PLAYER, 192,
+    {MYSHOT_FX_TRAIL, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kTrail52_53), 0, 0, 10.0f, 192,
      Facing::Trail, 1.0f},
-    {MYSHOT_FX_TRAIL_UP, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kTrail52_53), 0, 0, 10.0f, TEX_PLAYER, 192,
+    {MYSHOT_FX_TRAIL_UP, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kTrail52_53), 0, 0, 10.0f, 192,
      Facing::TrailUp, 1.0f},
-    {MYSHOT_FX_OPTION_LOST, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kOptionLost54), 0, 0, 1.0f, TEX_PLAYER, 255,
+    {MYSHOT_FX_OPTION_LOST, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kOptionLost54), 0, 0, 1.0f, 255,
      Facing::Upright, 1.0f},
-    {MYSHOT_FX_OPTION_BACK, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kOptionBack55), 0, 0, 1.0f, TEX_PLAYER, 0,
+    {MYSHOT_FX_OPTION_BACK, TASK_DECOR, MYSHOT_STATE_FLYING, FirstCell(fx::kOptionBack55), 0, 0, 1.0f, 0,
      Facing::Upright, 6.4f},
 };
 
@@ -169,7 +168,8 @@ MyShot::MyShot(int32_t shotKind, float px, float py, float sp, int32_t p, float 
   srcRect[3] = row->src.bottom;
   hitW = row->hitW;
   hitH = row->hitH;
-  textureSlot = row->slot;
+  // Shots are cut from their own sheet, effects from the ship's.
+  textureSlot = type == TASK_MYSHOT ? TEX_MYSHOT : TEX_PLAYER;
   alpha = row->alpha;
   scale = row->scale;
   float power = row->power;
@@ -293,7 +293,7 @@ void MyShot::RemoveOffScreen(float m, float mt) {
 void MyShot::Home(const TaskInfo& target) {
   const float dx = target.x - x;
   const float dy = target.y - y;
-  const float bearing = x > 320.0f ? std::atan2(dy, dx) : std::atan2(-dy, -dx);
+  const float bearing = HomingBearing(x, y, target.x, target.y);
   const float len = std::sqrt(dx * dx + dy * dy);
   const float wx = len != 0.0f ? dx / len * speed : 0.0f;
   const float wy = len != 0.0f ? dy / len * speed : speed;
