@@ -134,12 +134,11 @@ bool Enemy::Move(Frame& f) {
 }
 
 void Enemy::Fire(const Frame& f) {
-  (void)f;
   if (!(y > kFireLine) || fireRequest != 1) return;
   if (firePattern >= 0 && firePattern < static_cast<int32_t>(std::size(kPatterns))) {
     const PatternRow& p = kPatterns[firePattern];
-    TaskInfo ship;
-    const bool hasShip = ShipInfo(&ship);
+    const TaskInfo& ship = f.ship;
+    const bool hasShip = f.player != nullptr;
     if (hasShip || !p.needsPlayer) {
       if (firePattern == FIRE_CHARGE) fireRequest = 0;
       if (p.sound >= 0) PlaySe(p.sound, 0, 1);

@@ -84,13 +84,13 @@ void LifeBar::UpdatePlayer() {
 }
 
 void LifeBar::UpdateBoss() {
-  if (TaskCount(TASK_ENEMY) == 0) {
+  const uint32_t n = TaskCount(TASK_ENEMY);
+  if (n == 0) {
     y -= kSlide;
     if (y <= kBossGoneY) Delete();
     return;
   }
   if (y < kBossRestY) y += kSlide;
-  const uint32_t n = TaskCount(TASK_ENEMY);
   for (uint32_t i = 0; i < n; ++i) {
     auto* e = TaskFind<TaskEx>(TASK_ENEMY, static_cast<int32_t>(i));
     if (e != nullptr && IsGaugedBoss(e->kind)) ratio = e->hp / e->maxHp;
