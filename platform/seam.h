@@ -77,8 +77,6 @@ namespace plat::detail {
 // them too).
 // Queues an event for PollEvent, behind the ones already queued.
 void QueueEvent(const Event& e);
-// Drops every queued event.
-void ClearQueuedEvents();
 // The renderer lost its device: textures lose their renderer copies, and
 // Present reports Lost until ResetDevice.
 void LoseDevice();

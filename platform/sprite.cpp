@@ -78,8 +78,6 @@ Matrix2D MatrixTransformation2D(const Vec2* scalingCentre, float scalingRotation
 
 namespace {
 Texture* g_textureHead = nullptr;
-// Sends the quads the sprite batch holds back (defined with the batch).
-void FlushBatchedSprites();
 constexpr int kMaxTextureSide = 16384;
 }  // namespace
 
@@ -88,7 +86,7 @@ namespace plat::detail {
 bool UploadTexture(Texture* t) {
   SDL_Renderer* r = Renderer();
   if (!r || !t) return false;
-  FlushBatchedSprites();
+  plat::detail::FlushSprites();
   if (t->native) {
     SDL_DestroyTexture(t->native);
     t->native = nullptr;
@@ -110,7 +108,7 @@ void UploadAllTextures() {
 }
 
 void DropAllNativeTextures() {
-  FlushBatchedSprites();
+  plat::detail::FlushSprites();
   for (Texture* t = g_textureHead; t; t = t->next) {
     if (t->native) SDL_DestroyTexture(t->native);
     t->native = nullptr;
@@ -139,7 +137,7 @@ Texture* CreateTexture(int width, int height, const uint32_t* argb) {
 
 void ReleaseTexture(Texture* t) {
   if (!t) return;
-  FlushBatchedSprites();
+  plat::detail::FlushSprites();
   if (t->prev) t->prev->next = t->next;
   if (t->next) t->next->prev = t->prev;
   if (g_textureHead == t) g_textureHead = t->next;
@@ -329,13 +327,9 @@ class SdlSpriteBatch final : public SpriteBatch {
 
 }  // namespace
 
-namespace {
-void FlushBatchedSprites() {
+void plat::detail::FlushSprites() {
   if (g_liveBatch) g_liveBatch->Flush();
 }
-}  // namespace
-
-void plat::detail::FlushSprites() { FlushBatchedSprites(); }
 
 SpriteBatch* CreateSpriteBatch() {
   plat::DeviceResult answer;

@@ -267,8 +267,6 @@ void detail::QueueEvent(const Event& e) {
   if (e.kind == EventKind::Quit) ++g_v.quitsPosted;
 }
 
-void detail::ClearQueuedEvents() { g_v.queue.clear(); }
-
 WindowRect GetWindowRect() {
   WindowRect r;
   if (!g_v.window) return r;

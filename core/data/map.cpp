@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/scramble.h"
+#include "core/data/read.h"
 #include "platform/system.h"
 
 namespace {
@@ -78,13 +78,11 @@ bool ParseMap(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols,
 }
 
 int32_t LoadMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h) {
-  std::vector<uint8_t> stored;
-  if (!path || !plat::ReadWholeFile(path, kMaxMapFileBytes, stored)) {
+  std::vector<uint8_t> plain;
+  if (!ReadScrambledFile(path, kMaxMapFileBytes, plain)) {
     ShowMapBox(path, "のロードに失敗");
     return 0;
   }
-  std::vector<uint8_t> plain(stored.size());
-  Descramble(stored.data(), plain.data(), stored.size());
   if (!ParseMap(plain.data(), plain.size(), grid, rows, cols, w, h)) {
     ShowMapBox(path, "のロードに失敗（マップの形式が不正）");
     return 0;

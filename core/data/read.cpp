@@ -6,7 +6,7 @@
 bool ReadScrambledFile(const char* path, size_t limit, std::vector<uint8_t>& out) {
   out.clear();
   std::vector<uint8_t> stored;
-  if (path == nullptr || !plat::ReadWholeFile(path, limit, stored)) return false;
+  if (!plat::ReadWholeFile(path, limit, stored)) return false;
   out.resize(stored.size());
   Descramble(stored.data(), out.data(), stored.size());
   return true;

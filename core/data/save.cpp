@@ -60,7 +60,7 @@ void LoadData(const char* path) {
   std::vector<uint8_t> bytes;
   // Only a regular file of at most 24 bytes is read; anything longer (or no
   // file at all: a folder, a FIFO, a device) is no save file of this game.
-  const plat::ReadResult read = path ? plat::ReadFile(path, kSaveFileSize, bytes) : plat::ReadResult::OpenFailed;
+  const plat::ReadResult read = plat::ReadFile(path, kSaveFileSize, bytes);
   if (read == plat::ReadResult::OpenFailed) {
     SetGlobals(SaveValues{});
     return;

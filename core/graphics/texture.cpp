@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/scramble.h"
+#include "core/data/read.h"
 #include "core/data/sheets/all.h"
 #include "platform/image.h"
 #include "platform/sprite.h"
@@ -14,17 +14,15 @@ Texture* g_textures[TEX_SLOT_COUNT] = {};
 
 void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot) {
   if (slot < 0 || slot >= TEX_SLOT_COUNT) return;
-  std::vector<uint8_t> stored;
-  if (!path || !plat::ReadWholeFile(path, plat::kMaxImageFileBytes, stored)) {
+  std::vector<uint8_t> plain;
+  if (!ReadScrambledFile(path, plat::kMaxImageFileBytes, plain)) {
     const std::string text = std::string("[") + (path ? path : "") + "]のロードに失敗";
     plat::ShowMessageBox(text.c_str(), "確認");
     return;
   }
   // From here on every failure is silent and keeps what the slot held.
-  if (stored.empty() || width <= 0 || height <= 0 || width > plat::kMaxImageSide || height > plat::kMaxImageSide)
+  if (plain.empty() || width <= 0 || height <= 0 || width > plat::kMaxImageSide || height > plat::kMaxImageSide)
     return;
-  std::vector<uint8_t> plain(stored.size());
-  Descramble(stored.data(), plain.data(), stored.size());
 
   plat::Image image;
   if (!plat::DecodeImage(plain.data(), plain.size(), image)) return;

@@ -283,13 +283,11 @@ void InjectWriteFault(WriteFault stage) { g_writeFault = stage; }
 void ClearReportedFailure() { detail::ClearFailure(); }
 
 void SetFakeClock(bool on) { g_fakeClock = on; }
-bool FakeClockOn() { return g_fakeClock; }
 void AdvanceFakeClock(uint64_t ns) { g_fakeNow += ns; }
 uint64_t FakeClockNow() { return g_fakeNow; }
 void SetFakeClockNow(uint64_t ns) { g_fakeNow = ns; }
 
 void InjectEvent(const Event& e) { detail::QueueEvent(e); }
-void ClearInjectedEvents() { detail::ClearQueuedEvents(); }
 
 void ScriptPresentResults(const std::vector<DeviceResult>& r) { g_device.present.assign(r.begin(), r.end()); }
 void ScriptCooperativeLevelResults(const std::vector<DeviceResult>& r) { g_device.coop.assign(r.begin(), r.end()); }
@@ -326,7 +324,6 @@ void SetNullRenderer(bool on) {
   detail::FlushSprites();
   g_device.nullRenderer = on;
 }
-bool NullRendererOn() { return g_device.nullRenderer; }
 
 void InjectKeyboard(const uint8_t keys[kKeyCount]) {
   g_injection.on = true;

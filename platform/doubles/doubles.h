@@ -47,7 +47,6 @@ void ClearReportedFailure();
 // exactly the sleep. Turning it on keeps the fake time where it was.
 inline constexpr uint64_t kFakeClockReadQuantumNs = 20000;
 void SetFakeClock(bool on);
-bool FakeClockOn();
 void AdvanceFakeClock(uint64_t ns);
 uint64_t FakeClockNow();
 void SetFakeClockNow(uint64_t ns);
@@ -55,7 +54,6 @@ void SetFakeClockNow(uint64_t ns);
 // --- Window events -------------------------------------------------------
 // Queued events are delivered by PollEvent before any real SDL event.
 void InjectEvent(const Event& e);
-void ClearInjectedEvents();
 
 // --- Device --------------------------------------------------------------
 // Scripted results: each queue is consumed by the next call of its
@@ -89,7 +87,6 @@ void ResetDeviceCallCounts();
 // laid out, for its height). ReadFrame and screenshots then fail. Off by
 // default.
 void SetNullRenderer(bool on);
-bool NullRendererOn();
 
 // --- Keys and controllers ----------------------------------------------
 // While injection is on, ReadKeyboard, ReadController and ControllerCount
