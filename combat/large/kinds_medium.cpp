@@ -1,6 +1,5 @@
 #include "combat/large/kinds_medium.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "combat/enemies/enemy.h"
@@ -146,7 +145,7 @@ bool Parallax(EnemyM& e) {
 void Tilt(EnemyM& e, float step) {
   TaskInfo ship;
   if (!ShipInfo(&ship)) return;
-  const float d = std::atan2(ship.y - e.y, ship.x - e.x) - 1.57f;
+  const float d = AimAngle(e.x, e.y, ship.x, ship.y) - 1.57f;
   if (d > 0.0f && e.angle < 0.5f) e.angle += step;
   if (d <= 0.0f && e.angle > -0.5f) e.angle -= step;
 }

@@ -53,12 +53,12 @@ constexpr HelpRow kHelp[] = {
 
 constexpr const char* kNotice = "KelvasH  2026  a free game for Linux";
 
-// The start-stage digit of a row (0 EASY, 1 NORMAL, 2 HARD) in a
+// The place of each row's digit (0 EASY, 1 NORMAL, 2 HARD) in a
 // three-digit number laid out like g_stageReached.
-int32_t RowDigit(int32_t value, int32_t row) {
-  static constexpr int32_t kPlace[] = {1, 10, 100};
-  return value / kPlace[row] % 10;
-}
+constexpr int32_t kPlace[] = {1, 10, 100};
+
+// The start-stage digit of a row in such a number.
+int32_t RowDigit(int32_t value, int32_t row) { return value / kPlace[row] % 10; }
 
 char DigitChar(int32_t row, int32_t digit) {
   if (digit == 8 && row != MENU_EASY) return 'B';
@@ -250,7 +250,6 @@ void Title::Confirm() {
 
 void Title::StepRow(int32_t step) {
   const int32_t row = counter2;
-  static constexpr int32_t kPlace[] = {1, 10, 100};
   const int32_t digit = RowDigit(counter, row);
   const int32_t reached = RowDigit(g_stageReached, row);
   if (step > 0) {

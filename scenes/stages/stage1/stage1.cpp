@@ -83,17 +83,13 @@ void Show(int32_t index, float x, float y, int32_t frames, int32_t perChar, int3
 }  // namespace
 
 Stage1::Stage1(int32_t mode) noexcept : Scene(SCENE_STAGE1, mode, kSetup) {
-  g_stageNo = STAGE_1;
   g_runFlag = RUN_FROM_STAGE1;
-  g_scrollSpeed = 1.0f;
-  brightness = 255;
   LoadTexture("DATA/KDAT/a-bg1-1.kdat", 256, 256, TEX_BG_A);
   LoadTexture("DATA/KDAT/a-kumo1.kdat", 512, 512, TEX_CLOUD);
   LoadTexture("DATA/KDAT/a-kumo1-s.kdat", 512, 512, TEX_BG_D);
   LoadTexture(g_difficulty == DIFF_EASY ? "DATA/KDAT/a-mother1.kdat" : "DATA/KDAT/a-mother1-3.kdat", 256, 256,
               TEX_BG_C);
   LoadTexture("DATA/KDAT/a-boss1.kdat", 256, 256, TEX_BOSS);
-  scrollOffset = 0.0f;
   // A floor shorter than the screen cannot be drawn: it is refused like a
   // broken file.
   if (LoadSceneMap("DATA/map/stage1-1.kmap", &map.cell[0][0], map.kRows, map.kCols, &map.w, &map.h) &&
@@ -102,8 +98,6 @@ Stage1::Stage1(int32_t mode) noexcept : Scene(SCENE_STAGE1, mode, kSetup) {
     g_gameMode = MODE_LOAD_ERROR;
   }
   mapRow = map.h;
-  counter = 0;
-  counter2 = -18;
   y = 0.0f;
   StartScene();
 }
@@ -120,9 +114,8 @@ bool Stage1::Opening() {
   return MessageWindow() != nullptr && Ship() != nullptr;
 }
 
-void Stage1::LaunchGlide() {
+void Stage1::LaunchGlide(Player* ship) {
   const uint32_t f = g_stageFrame;
-  Player* ship = Ship();
   if (ship == nullptr) return;
   if (f >= 300 && f <= 357) {
     y -= 0.1f;
@@ -147,14 +140,13 @@ void Stage1::LaunchGlide() {
 
 void Stage1::Timeline() {
   const uint32_t f = g_stageFrame;
-  if (f < 255) {
-    if (Player* ship = Ship()) ship->Recharge();
-  }
+  Player* ship = Ship();
+  if (f < 255 && ship != nullptr) ship->Recharge();
   if (f == 300) {
     g_stagePhase = PHASE_NO_CONTROL;
     PlaySe(SE_KASOKU, 0, 1);
   }
-  LaunchGlide();
+  LaunchGlide(ship);
   if (f == 500) Show(1, 0.0f, 200.0f, 500, 2, 1);
   if (f == 650) TaskNew<message>(0.9f, 2, "- STAGE 01 -", 320.0f, 190.0f, 1300, 1);
   if (f == 1200) state = 1;

@@ -6,6 +6,8 @@
 #include "core/data/map.h"
 #include "scenes/front/scene.h"
 
+class Player;
+
 class Stage1 : public Scene {
  public:
   explicit Stage1(int32_t mode) noexcept;
@@ -26,7 +28,7 @@ class Stage1 : public Scene {
  private:
   // Returns false when the rest of the update is skipped.
   bool Opening();
-  void LaunchGlide();
+  void LaunchGlide(Player* ship);
   void Timeline();
   void SpawnScenery();
   void FoldStep();

@@ -3,7 +3,6 @@
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
-#include "core/tasks/find.h"
 #include "platform/sprite.h"
 
 namespace {
@@ -12,21 +11,20 @@ namespace {
 inline constexpr float kWrapAt = 768.0f;
 inline constexpr float kWrapBy = 1023.0f;
 
-int32_t ParallaxOffset(float shipX) { return static_cast<int32_t>(shipX - 320.0f) / -4; }
+constexpr SceneSetup kSetup = [] {
+  SceneSetup s;
+  s.stageNo = STAGE_4;
+  s.scrollSpeed = 0.5f;
+  s.parallaxDivisor = -4;
+  return s;
+}();
 
 }  // namespace
 
-Stage4::Stage4(int32_t mode) noexcept {
-  type = TASK_SCENE;
-  kind = mode;
-  g_playState = PLAY_NORMAL;
-  g_stageNo = STAGE_4;
+Stage4::Stage4(int32_t mode) noexcept : Scene(SCENE_STAGE4, mode, kSetup) {
   x = 320.0f;
   y = 240.0f;
-  state = 0;
   alpha = 255;
-  g_bossStartFrame = 0;
-  g_scrollSpeed = 0.5f;
   g_scrollX = 0.0f;
   // The title modes.
   brightness = mode == STAGE_MODE_TITLE_BG ? 0 : 255;
@@ -45,9 +43,7 @@ void Stage4::Update() {
   ++g_stageFrame;
   scrollA += g_scrollSpeed;
   scrollB += g_scrollSpeed;
-  TaskInfo ship;
-  if (!ShipInfo(&ship)) return;
-  counter2 = ParallaxOffset(ship.x);
+  UpdateParallax();
 }
 
 void Stage4::Draw(SpriteBatch* sprite) {

@@ -4,11 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/tasks/task.h"
-#include "scenes/front/scene.h"  // StageMode
+#include "scenes/front/scene.h"
 
-
-class Stage4 : public TaskEx {
+class Stage4 : public Scene {
  public:
   explicit Stage4(int32_t mode) noexcept;
   void Update() override;
@@ -17,8 +15,6 @@ class Stage4 : public TaskEx {
 
   float scrollA = 256.0f;
   float scrollB = -256.0f;
-  int32_t brightness = 255;
-  int32_t tallyCounter = 0;
   float scaleX = 1.4f;
   float scaleY = 1.0f;
 };
