@@ -142,8 +142,9 @@ Scene::Scene(SceneId id, int32_t mode, const SceneSetup& setup) noexcept
   g_scrollSpeed = setup.scrollSpeed;
 }
 
-bool Scene::LoadSceneMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h) {
-  if (LoadMap(path, grid, rows, cols, w, h) != 0) return true;
+bool Scene::LoadSceneMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h,
+                         int32_t maxCell) {
+  if (LoadMap(path, grid, rows, cols, w, h, maxCell) != 0) return true;
   loadFailed = 1;
   g_gameMode = MODE_LOAD_ERROR;
   return false;

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/data/map.h"
 #include "core/state/globals.h"
 #include "combat/player/score.h"
 #include "core/tasks/task.h"
@@ -130,7 +131,8 @@ class Scene : public TaskEx {
  protected:
   // Reads a map as the scene's maps are read; a failure sets
   // MODE_LOAD_ERROR (the program ends) and the progress is not raised.
-  bool LoadSceneMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h);
+  bool LoadSceneMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h,
+                    int32_t maxCell = kAnyMapCell);
   // Steps 3-7: frame 0, phase, stage progress, music, fade in, the ship.
   void StartScene();
   // The fade handshake of PHASE_FADE_OUT: FADE_OUT from FADE_CLEAR,

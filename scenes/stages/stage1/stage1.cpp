@@ -7,6 +7,7 @@
 #include "combat/player/score.h"
 #include "core/audio/music.h"
 #include "core/audio/sound.h"
+#include "core/data/sheets/tiles.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -92,7 +93,8 @@ Stage1::Stage1(int32_t mode) noexcept : Scene(SCENE_STAGE1, mode, kSetup) {
   LoadTexture("DATA/KDAT/a-boss1.kdat", 256, 256, TEX_BOSS);
   // A floor shorter than the screen cannot be drawn: it is refused like a
   // broken file.
-  if (LoadSceneMap("DATA/map/stage1-1.kmap", &map.cell[0][0], map.kRows, map.kCols, &map.w, &map.h) &&
+  if (LoadSceneMap("DATA/map/stage1-1.kmap", &map.cell[0][0], map.kRows, map.kCols, &map.w, &map.h,
+                   sheets::kTileCount - 1) &&
       map.h < kScreenRows) {
     map.h = 0;
     g_gameMode = MODE_LOAD_ERROR;
