@@ -14,16 +14,20 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
+#include "platform/doubles/doubles.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
-constexpr int kCycles = 20;
+// KV_TITLE_CYCLES=n runs n cycles instead (to see where it levels off).
+const int kCycles = std::getenv("KV_TITLE_CYCLES") ? std::max(6, std::atoi(std::getenv("KV_TITLE_CYCLES"))) : 20;
 constexpr int kFirstSteadyCycle = 5;
 
 double ResidentMb() {
@@ -33,6 +37,15 @@ double ResidentMb() {
   if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
   std::fclose(f);
   return double(resident) * 4096.0 / 1e6;
+}
+
+int Mappings() {
+  std::FILE* f = std::fopen("/proc/self/maps", "r");
+  if (!f) return 0;
+  int n = 0;
+  for (int c; (c = std::fgetc(f)) != EOF;) n += c == '\n';
+  std::fclose(f);
+  return n;
 }
 
 double HeapMb() { return double(mallinfo2().uordblks) / 1e6; }
@@ -74,14 +87,19 @@ void BM_TitleStageTitleCycles(benchmark::State& state) {
       return;
     }
     std::vector<double> rss, heap;
+    std::vector<int> maps;
     for (int c = 0; c < kCycles; ++c) {
       if (!Cycle(game)) {
         state.SkipWithError("the cycle did not come back to the title");
         return;
       }
+      // The doubles' record of every sound played is no memory of the game.
+      plat::ClearRecordedSounds();
+      plat::ClearRecordedMessageBoxes();
       malloc_trim(0);
       rss.push_back(ResidentMb());
       heap.push_back(HeapMb());
+      maps.push_back(Mappings());
     }
     game.Stop();
     const double steady = double(kCycles - kFirstSteadyCycle);
@@ -90,7 +108,7 @@ void BM_TitleStageTitleCycles(benchmark::State& state) {
     state.counters["growth_kB"] = (rss.back() - rss[kFirstSteadyCycle - 1]) * 1000.0 / steady;
     state.counters["heap_last_MB"] = heap.back();
     state.counters["heap_growth_kB"] = (heap.back() - heap[kFirstSteadyCycle - 1]) * 1000.0 / steady;
-    for (int c = 0; c < kCycles; ++c) std::fprintf(stderr, "cycle %2d: rss %.2f MB, heap %.3f MB\n", c + 1, rss[c], heap[c]);
+    for (int c = 0; c < kCycles; ++c) std::fprintf(stderr, "cycle %2d: rss %.2f MB, heap %.3f MB, %d mappings\n", c + 1, rss[c], heap[c], maps[c]);
   }
 }
 BENCHMARK(BM_TitleStageTitleCycles)->Iterations(1)->Unit(benchmark::kSecond);

@@ -91,7 +91,6 @@ FakeWm g_wm;
 bool WmPlacement(seam::WindowPlacement* out) {
   if (!g_wm.on) return false;
   if (IsFullscreen()) {
-    g_wm.wasFullscreen = true;
     *out = seam::WindowPlacement{0, 0, g_wm.desktop.width, g_wm.desktop.height, 0, 0, 0, 0};
     return true;
   }
@@ -175,7 +174,11 @@ void CountCall(DeviceCall call) {
     case DeviceCall::Present: ++c.present; break;
     case DeviceCall::TestCooperativeLevel: ++c.testCooperativeLevel; break;
     case DeviceCall::Reset: ++c.reset; break;
-    case DeviceCall::SetFullscreen: ++c.setFullscreen; break;
+    case DeviceCall::SetFullscreen:
+      ++c.setFullscreen;
+      // The window manager takes the frame off; it comes back late.
+      g_wm.wasFullscreen = true;
+      break;
     case DeviceCall::Geometry: ++g_device.geometryCalls; break;
     default: break;
   }

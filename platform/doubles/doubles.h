@@ -85,8 +85,8 @@ void ClearInjectedDisplayModes();
 // client area at (x, y), width x height: the platform reads the window's
 // place from it and moves and sizes the window through it. In full screen
 // the window covers a 1920 x 1080 desktop without borders; the first read
-// just after full screen reports no borders (the frame is not back yet),
-// as some window managers do.
+// of the window after a switch of the mode reports no borders (the frame is
+// not back yet), as some window managers do.
 void FakeWindowManager(int x, int y, int width, int height, int top, int left, int bottom, int right);
 void ClearFakeWindowManager();
 struct FakeWindowClient {
