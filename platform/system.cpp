@@ -131,6 +131,10 @@ InstanceLock AcquireSingleInstance(const char* name) {
     ::close(fd);
     return LockFailure(path, "is not a regular file");
   }
+  if (st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return LockFailure(path, "belongs to another user");
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);

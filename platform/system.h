@@ -29,8 +29,8 @@ void SetScreenSaver(bool allowed);
 // The file is "<name>.lock" in XDG_RUNTIME_DIR, or, without one, in /tmp
 // with the user's number: "/tmp/<name>-<uid>.lock". It is opened without
 // following a link and made readable and writable by its owner only;
-// anything but a regular file there is an Error, as is a file that cannot
-// be opened or locked.
+// anything but a regular file of the user's own there is an Error, as is a
+// file that cannot be opened or locked.
 enum class InstanceLock { Acquired, AlreadyRunning, Error };
 InstanceLock AcquireSingleInstance(const char* name);
 void ReleaseSingleInstance();
