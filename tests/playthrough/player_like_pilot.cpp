@@ -24,6 +24,15 @@ constexpr float kBossY = 380.0f;
 
 void Press(uint8_t* keys, int dik) { keys[dik] = 0x80; }
 
+// Injects the main shot and the arrows for a move (-1, 0, 1 on each axis).
+void Hold(uint8_t* keys, int mx, int my) {
+  if (mx < 0) Press(keys, harness::kDikLeft);
+  if (mx > 0) Press(keys, harness::kDikRight);
+  if (my < 0) Press(keys, harness::kDikUp);
+  if (my > 0) Press(keys, harness::kDikDown);
+  plat::InjectKeyboard(keys);
+}
+
 }  // namespace
 
 void PlayerLikePilot::Look(Picture& out) const {
@@ -35,16 +44,33 @@ void PlayerLikePilot::Look(Picture& out) const {
     const TaskEx* e = static_cast<const TaskEx*>(t);
     if (e->type == TASK_ENEMYSHOT) {
       const auto* s = static_cast<const EnemyShot*>(e);
-      out.threats.push_back({s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f)});
+      out.threats.push_back(
+          {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind});
     } else if (e->type == TASK_ENEMY) {
-      out.threats.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH});
-      out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH});
+      out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind});
     }
     t = t->next;
   } while (t != head);
   if (TaskEx* boss = BossTarget()) {
     out.boss = true;
     out.bossX = boss->x;
+  }
+}
+
+// A craft moves by its own rules: its motion is what it did between two
+// pictures, found by matching it with the nearest craft of its kind.
+void PlayerLikePilot::SeeMotion(const Picture& before, Picture& now) {
+  for (Thing& t : now.targets) {
+    float nearest = 16.0f;
+    for (const Thing& b : before.targets) {
+      const float d = std::fabs(b.x - t.x) + std::fabs(b.y - t.y);
+      if (b.kind == t.kind && d < nearest) {
+        nearest = d;
+        t.vx = t.x - b.x;
+        t.vy = t.y - b.y;
+      }
+    }
+    now.threats.push_back(t);
   }
 }
 
@@ -71,6 +97,7 @@ float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, f
 void PlayerLikePilot::Steer() {
   memory_.emplace_back();
   Look(memory_.back());
+  if (memory_.size() > 1) SeeMotion(memory_[memory_.size() - 2], memory_.back());
   while (memory_.size() > size_t(reaction_) + 1) memory_.pop_front();
   const Picture& seen = memory_.front();
 
@@ -97,26 +124,28 @@ void PlayerLikePilot::Steer() {
     targetY = kBossY;
   }
 
+  if (held_ > 0 && --held_ > 0) {
+    Hold(keys, moveX_, moveY_);
+    return;
+  }
+  held_ = hold_;
+  // Each way of the nine is held for the next few turns: the safest, and
+  // among equally safe ones the one that brings the ship nearest its target.
   const float speed = ship.speed > 0.0f ? ship.speed : 4.0f;
-  int bestX = 0, bestY = 0;
   float best = 1e30f;
   for (int my = -1; my <= 1; ++my) {
     for (int mx = -1; mx <= 1; ++mx) {
       const float dx = float(mx) * speed, dy = float(my) * speed;
-      const float score = Danger(seen, ship.x, ship.y, dx, dy) * 1000.0f + std::fabs(ship.x + dx - targetX) +
-                          std::fabs(ship.y + dy - targetY);
+      const float score = Danger(seen, ship.x, ship.y, dx, dy) * 1000.0f + std::fabs(ship.x + dx * float(hold_) - targetX) +
+                          std::fabs(ship.y + dy * float(hold_) - targetY);
       if (score < best) {
         best = score;
-        bestX = mx;
-        bestY = my;
+        moveX_ = mx;
+        moveY_ = my;
       }
     }
   }
-  if (bestX < 0) Press(keys, harness::kDikLeft);
-  if (bestX > 0) Press(keys, harness::kDikRight);
-  if (bestY < 0) Press(keys, harness::kDikUp);
-  if (bestY > 0) Press(keys, harness::kDikDown);
-  plat::InjectKeyboard(keys);
+  Hold(keys, moveX_, moveY_);
 }
 
 }  // namespace playthrough

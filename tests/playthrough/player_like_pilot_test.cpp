@@ -5,7 +5,11 @@
 //
 //   ./build-test/tests/test_playthrough --gtest_filter='PlayerLikePilot*'
 //   KV_PILOT_SEEDS=1,2,3 ...   (other seeds than 1 to 7)
-//   KV_PILOT_TRACE=1 ...       (the enemies on the field at each hit)
+//   KV_PILOT_TRACE=1 ...       (the large craft on the field at each hit)
+//   KV_PILOT_SHOT=/tmp/pilot KV_PILOT_SHOT_FRAMES=3000,3100 ...   (writes
+//   /tmp/pilot-<seed>-<frame>.png on those stage frames)
+//   KV_PILOT_REACTION=n KV_PILOT_HOLD=m ...   (another reaction time and
+//   another shortest key press, in turns)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -44,6 +48,27 @@ std::string LargeCraftOnField() {
   return out;
 }
 
+// The numbers of a comma-separated list in the environment variable.
+std::vector<unsigned> NumbersOf(const char* variable) {
+  std::vector<unsigned> seeds;
+  if (const char* list = std::getenv(variable)) {
+    for (const char* p = list; *p;) {
+      char* end = nullptr;
+      seeds.push_back(unsigned(std::strtoul(p, &end, 10)));
+      p = (*end == ',') ? end + 1 : end;
+      if (end == p && *p) break;
+    }
+  }
+  return seeds;
+}
+
+std::vector<unsigned> Seeds() {
+  std::vector<unsigned> seeds = NumbersOf("KV_PILOT_SEEDS");
+  if (seeds.empty())
+    for (unsigned s = 1; s <= 7; ++s) seeds.push_back(s);
+  return seeds;
+}
+
 RunResult PlayToTheBoss(unsigned seed) {
   RunResult r;
   r.seed = seed;
@@ -53,9 +78,14 @@ RunResult PlayToTheBoss(unsigned seed) {
   options.nullRenderer = true;
   if (!playthrough::StartStage1OnNormal(game, options)) return r;
   r.started = true;
-  playthrough::PlayerLikePilot pilot;
+  const char* reaction = std::getenv("KV_PILOT_REACTION");
+  const char* hold = std::getenv("KV_PILOT_HOLD");
+  playthrough::PlayerLikePilot pilot(reaction ? std::atoi(reaction) : playthrough::kPlayerReactionTurns,
+                                     hold ? std::atoi(hold) : playthrough::kPlayerHoldTurns);
   const bool trace = std::getenv("KV_PILOT_TRACE") != nullptr;
   int lives = -1;
+  const char* shotBase = std::getenv("KV_PILOT_SHOT");
+  std::vector<unsigned> shotFrames = NumbersOf("KV_PILOT_SHOT_FRAMES");
   // About 6,000 frames to the boss, plus the time the clock stands while a
   // shot-down ship falls.
   for (int turn = 0; turn < 9000; ++turn) {
@@ -71,6 +101,13 @@ RunResult PlayToTheBoss(unsigned seed) {
     }
     lives = now;
     if (control == nullptr || TaskFind(TASK_GAMEOVER, 0) != nullptr) break;
+    if (shotBase != nullptr && std::erase(shotFrames, g_stageFrame) > 0) {
+      game.SetNullRenderer(false);
+      pilot.Steer();
+      game.Turns(1);
+      game.Screenshot(std::string(shotBase) + "-" + std::to_string(seed) + "-" + std::to_string(g_stageFrame) + ".png");
+      game.SetNullRenderer(true);
+    }
     if (g_stagePhase == PHASE_BOSS) {
       r.reachedBoss = lives >= 1;
       r.livesAtBoss = lives;
@@ -78,21 +115,6 @@ RunResult PlayToTheBoss(unsigned seed) {
     }
   }
   return r;
-}
-
-std::vector<unsigned> Seeds() {
-  std::vector<unsigned> seeds;
-  if (const char* list = std::getenv("KV_PILOT_SEEDS")) {
-    for (const char* p = list; *p;) {
-      char* end = nullptr;
-      seeds.push_back(unsigned(std::strtoul(p, &end, 10)));
-      p = (*end == ',') ? end + 1 : end;
-      if (end == p && *p) break;
-    }
-    return seeds;
-  }
-  for (unsigned s = 1; s <= 7; ++s) seeds.push_back(s);
-  return seeds;
 }
 
 TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
