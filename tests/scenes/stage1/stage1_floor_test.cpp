@@ -31,7 +31,7 @@ TEST(Stage1Floor, RowsWrapOnlyAfterTheFoldHasSettled) {
     if (stage->state != 1) continue;
     folding = true;
     settled = Settled(*stage);
-    ASSERT_GE(stage->mapRow, 16) << "the rows wrap at frame " << g_stageFrame << " while the fold still moves";
+    ASSERT_GE(stage->ground.mapRow, 16) << "the rows wrap at frame " << g_stageFrame << " while the fold still moves";
   }
   EXPECT_TRUE(folding);
   EXPECT_TRUE(settled);
