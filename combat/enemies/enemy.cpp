@@ -825,30 +825,24 @@ void Enemy::CollidePlayer() {
   if (enemyClass == 1 || enemyClass == 4 || InClassRange(enemyClass, 10, 19)) return;
   if (state == STATE_ENTERING || state == STATE_ENTERING_GLOW || state == STATE_NO_CONTACT) return;
 
-  const int32_t players = static_cast<int32_t>(TaskCount(TASK_PLAYER));
-  for (int32_t i = 0; i < players; ++i) {
-    auto* player = TaskFind<Player>(TASK_PLAYER, i);
-    if (player == nullptr) break;
-    if (player->state == STATE_PLAYER_DOWN || player->state == STATE_PLAYER_RESPAWN ||
-        player->state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED)
+  for (Player& player : TasksOf<Player>(TASK_PLAYER)) {
+    if (player.state == STATE_PLAYER_DOWN || player.state == STATE_PLAYER_RESPAWN ||
+        player.state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED)
       break;
     TaskInfo info;
-    player->GetInfo(&info);
+    player.GetInfo(&info);
     if (!TaskHitTest(*this, info)) continue;
-    player->Damage(kDamageHeavy);
+    player.Damage(kDamageHeavy);
     Damage(this, kDamageHeavy);
   }
 
   if (g_stageNo != STAGE_BONUS) return;
-  const int32_t pods = static_cast<int32_t>(TaskCount(TASK_OPTION));
-  for (int32_t i = 0; i < pods; ++i) {
-    auto* pod = TaskFind<option>(TASK_OPTION, i);
-    if (pod == nullptr) break;
-    if (pod->kind != OPTION_POD_BONUS) continue;
+  for (option& pod : TasksOf<option>(TASK_OPTION)) {
+    if (pod.kind != OPTION_POD_BONUS) continue;
     TaskInfo info;
-    pod->GetInfo(&info);
+    pod.GetInfo(&info);
     if (!TaskHitTest(*this, info)) continue;
-    pod->Damage(kDamageHeavy);
+    pod.Damage(kDamageHeavy);
     // A pod never kills: at 0 the enemy flies on and dies at its next hit.
     if (hp != 0.0f) {
       hp -= 1.0f;

@@ -167,11 +167,9 @@ void EnemyM::Die() {
   AwardPoints();
   if (kind == 10003) {
     bool liveSegment = false;
-    const uint32_t n = TaskCount(TASK_ENEMY);
-    for (uint32_t i = 0; i < n && !liveSegment; ++i) {
-      auto* t = TaskFind<TaskEx>(TASK_ENEMY, static_cast<int32_t>(i));
-      if (t == nullptr) break;
-      liveSegment = t->kind == 1020 && t->hp < 9000.0f;
+    for (const TaskEx& t : TasksOf(TASK_ENEMY)) {
+      liveSegment = t.kind == 1020 && t.hp < 9000.0f;
+      if (liveSegment) break;
     }
     if (!liveSegment && g_stageFrame < 4800u) SpecialBonusAnnouncement("2 5 0 0 0 0", 250000, x, y);
     g_stagePhase = PHASE_PLAY;
