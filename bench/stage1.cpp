@@ -13,6 +13,11 @@
 //                               with nine more fanned out beside it, and the
 //                               ship's shield holds, so every bullet keeps
 //                               testing the ship (target <= 1 ms)
+//   BM_CrowdedScript            stage 1 with a script of 12,000 values, all
+//                               commas: 2,999 enemies of kind 0 at once;
+//                               the updates a second it keeps up over its
+//                               first 600 turns on the null renderer, and
+//                               the slowest turn
 //   BM_PlayThrough              the play-through on the null renderer, from
 //                               the title to the end of the stage, as a
 //                               multiple of real time (target >= 100)
@@ -27,15 +32,19 @@
 // a frame's sprites cover, in 640 x 480 screens (the overdraw).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "combat/bosses/boss1.h"
+#include "combat/enemies/control_enemy.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/player.h"
+#include "core/data/scramble.h"
 #include "core/graphics/device.h"
 #include "core/input/input.h"
 #include "core/state/globals.h"
@@ -191,6 +200,55 @@ BENCHMARK(BM_BossFightFrame_OpenGl)->Name("BM_BossFightFrame/opengl")->Iteration
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BossFightFrame_Software)->Name("BM_BossFightFrame/software")->Iterations(kFightFrames)
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdedScript(benchmark::State& state) {
+  double ups = 0.0, slowestMs = 0.0, enemies = 0.0;
+  for (auto _ : state) {
+    harness::Game game;
+    harness::Options o;
+    o.seed = 11;
+    o.nullRenderer = true;
+    if (!playthrough::StartStage1OnNormal(game, o)) {
+      state.SkipWithError("the game did not start into stage 1");
+      return;
+    }
+    auto* spawner = TaskFind<ControlEnemy>(TASK_CONTROL_ENEMY, 0);
+    if (spawner == nullptr || g_stageFrame != 0 || spawner->counter != 0) {
+      state.SkipWithError("stage 1 has begun before its script could be replaced");
+      return;
+    }
+    // The script as a file of the game would hold it (in the run's folder).
+    const std::vector<uint8_t> plain(12000, ',');
+    std::vector<uint8_t> scrambled(plain.size());
+    Scramble(plain.data(), scrambled.data(), plain.size());
+    std::ofstream("crowd.kscr", std::ios::binary)
+        .write(reinterpret_cast<const char*>(scrambled.data()), static_cast<std::streamsize>(scrambled.size()));
+    if (spawner->LoadScript("crowd.kscr") != 1 || spawner->valueCount != 11999) {
+      state.SkipWithError("the crowded script was not read");
+      return;
+    }
+    // The stage has already left frame 0 when its spawner first looks (the
+    // director counts the frame before it): the records are moved to the
+    // spawner's next frame, so that all 2,999 come at once.
+    for (int32_t v = 0; v + 3 < spawner->valueCount; v += 4) spawner->script[v] = static_cast<int32_t>(g_stageFrame) + 1;
+    constexpr int kTurns = 600;
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < kTurns; ++i) {
+      const Clock::time_point a = Clock::now();
+      if (!game.Turns(1)) break;
+      slowestMs = std::max(slowestMs, std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+      if (i == 1) enemies = TaskCount(TASK_ENEMY) + TaskCount(TASK_ENEMY_INTANGIBLE) + TaskCount(TASK_DECOR);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    ups = kTurns / seconds;
+    game.Stop();
+  }
+  state.counters["updates_per_s"] = ups;
+  state.counters["slowest_turn_ms"] = slowestMs;
+  state.counters["enemies"] = enemies;
+}
+BENCHMARK(BM_CrowdedScript)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The play-through as the test runs it: start-up, the menu, the stage, the
 // boss shot down, the tally and the hand-over, up to the game-over screen

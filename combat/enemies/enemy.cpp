@@ -825,16 +825,19 @@ void Enemy::CollidePlayer() {
   if (enemyClass == 1 || enemyClass == 4 || InClassRange(enemyClass, 10, 19)) return;
   if (state == STATE_ENTERING || state == STATE_ENTERING_GLOW || state == STATE_NO_CONTACT) return;
 
-  for (Player& player : TasksOf<Player>(TASK_PLAYER)) {
+  static TaskSnapshot ships(TASK_PLAYER);  // every enemy of a pass tests the same ship
+  ships.ForEach([this](TaskEx& ship) {
+    auto& player = static_cast<Player&>(ship);
     if (player.state == STATE_PLAYER_DOWN || player.state == STATE_PLAYER_RESPAWN ||
         player.state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED)
-      break;
+      return false;
     TaskInfo info;
     player.GetInfo(&info);
-    if (!TaskHitTest(*this, info)) continue;
+    if (!TaskHitTest(*this, info)) return true;
     player.Damage(kDamageHeavy);
     Damage(this, kDamageHeavy);
-  }
+    return true;
+  });
 
   if (g_stageNo != STAGE_BONUS) return;
   for (option& pod : TasksOf<option>(TASK_OPTION)) {

@@ -58,7 +58,8 @@ void TaskSnapshot::Refresh() {
 }
 
 bool ShipInfo(TaskInfo* out) {
-  auto* ship = TaskFind<TaskEx>(TASK_PLAYER, 0);
+  static TaskSnapshot ships(TASK_PLAYER);
+  TaskEx* ship = ships.First();
   if (ship == nullptr) return false;
   ship->GetInfo(out);
   return true;

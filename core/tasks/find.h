@@ -31,6 +31,16 @@ class TaskSnapshot {
   // Calls f(TaskEx&) on each linked task of the type in list order until f
   // returns false; the same tasks as a walk of TasksOf(type) would give,
   // except that tasks created during the calls are not visited.
+  // The first of them, as TaskFind(type, 0) gives it; null when none.
+  TaskEx* First() {
+    TaskEx* first = nullptr;
+    ForEach([&first](TaskEx& task) {
+      first = &task;
+      return false;
+    });
+    return first;
+  }
+
   template <class F>
   void ForEach(F&& f) {
     Refresh();
