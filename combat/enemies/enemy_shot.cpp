@@ -508,27 +508,17 @@ void EnemyShot::Animate() {
 
 void EnemyShot::CollidePlayer() {
   if (!IsBullet(type)) return;
-  // Every bullet of a pass tests the same few tasks: found once per pass.
-  static TaskSnapshot ships(TASK_PLAYER);
-  static TaskSnapshot pods(TASK_OPTION);
-  bool done = false;
-  ships.ForEach([&](TaskEx& ship) {
-    if (ship.state == STATE_PLAYER_DOWN || ship.state == STATE_PLAYER_RESPAWN ||
-        ship.state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED) {
-      done = true;
-      return false;
-    }
-    TaskInfo info;
-    ship.GetInfo(&info);
-    if (!TaskHitTest(*this, info)) return true;
+  const bool walked = ForEachShipHit(*this, [this](TaskEx& ship) {
     HitShip(&ship, kind == SHOT_SEEKER ? kDamageHeavy : kDamageBullet);
     if (hp != 0.0f) {
       hp -= 1.0f;
-      done = hp == 0.0f;
+      if (hp == 0.0f) return false;
     }
-    return !done;
+    return true;
   });
-  if (done) return;
+  if (!walked) return;
+  // Every bullet of a pass tests the same pods: found once per pass.
+  static TaskSnapshot pods(TASK_OPTION);
   pods.ForEach([&](TaskEx& pod) {
     if (pod.state == STATE_PLAYER_DOWN) return true;
     TaskInfo info;
