@@ -14,7 +14,9 @@
 //                               ship's shield holds, so every bullet keeps
 //                               testing the ship (target <= 1 ms)
 //   BM_CrowdedScript            stage 1 with a script of 12,000 values, all
-//                               commas: 2,999 enemies of kind 0 at once;
+//                               commas: 2,999 enemies of kind 0 at once (the
+//                               records say frame 0, which the spawner never
+//                               sees: they are moved to its first frame);
 //                               the updates a second it keeps up over its
 //                               first 600 turns on the null renderer, and
 //                               the slowest turn
