@@ -36,7 +36,6 @@ static_assert(sheets::bg4_1::kColumnOrb.x == sheets::bg3_1::kEnemyM157_158.x &&
 constexpr Picture kTentacleRing{&e1::kChainSegmentsLast, 0, 0, 0, 0};
 constexpr Picture kTentacleTip{&e1::kChainSegments, 0, 0, 0, 0};
 
-constexpr float kHeadAim = 0.588f;              // atan2(320, 480): the head's first heading
 constexpr float kSegmentHeading = 1.5707964f;   // atan2(100, 0): straight down
 constexpr float kTentacleGone = 672.0f;         // a tentacle whose tip passes this has left
 constexpr float kColumnGone = 512.0f;           // a column piece whose follower passes this has left
@@ -119,7 +118,7 @@ void TentacleHead(EnemyM& e) {
   e.scaleX = e.scaleY = 1.2f;
   e.enemyClass = 11;
   TakeChainNumber(e);
-  FillHistory(e, kHeadAim);
+  FillHistory(e, std::atan2(320.0f, 480.0f));  // the head's first heading
   for (int32_t k = 1; k <= kChainLast; ++k) {
     TaskNew<EnemyM>(0.657f - 0.001f * static_cast<float>(k), KIND_TENTACLE_SEGMENT, e.x, e.y, e.link + k);
   }
@@ -200,11 +199,12 @@ KindFlow TentacleSegmentBehave(EnemyM& e) {  // 156
   const bool isLast = k == kChainLast;
   e.action = 2;
   const int32_t j = (e.counter2 - kTipDelay + 4 * k + kHistorySize) % kHistorySize;
-  bool tipLeft = false;
+  bool tipLeft = false, leader = false;
   ForEachEnemy([&](LargeEnemy& t) {
     if (t.kind != KIND_TENTACLE_HEAD && t.kind != KIND_TENTACLE_SEGMENT) return;
     const float a = t.HistoryAngle(j);
     if (t.link == e.link - 1) {
+      leader = true;
       if (e.extraF < kReach) e.extraF += 1.0f;
       e.homeX = std::cos(a) * e.extraF;
       e.homeY = std::sin(a) * e.extraF;
@@ -221,8 +221,11 @@ KindFlow TentacleSegmentBehave(EnemyM& e) {  // 156
   });
   // A tentacle that has left goes without a sound. The tip meets itself
   // before it moves (it updates before its leader), so it goes a frame after
-  // the rest of its chain has seen it beyond the line.
-  if (tipLeft) e.Delete();
+  // the rest of its chain has seen it beyond the line. A segment whose leader
+  // left while the tip lives (the head passed the bottom first, the tip
+  // reaching up towards the ship) goes too, rather than hang where it was
+  // last placed with the pieces below it; the head has counted the escape.
+  if (tipLeft || (!leader && e.action == 6)) e.Delete();
 
   if (e.action == 2) {
     ++e.counter;
