@@ -67,9 +67,24 @@ void TitleBackground(cairo_t* cr, int size, Rng& rng) {
   BigStars(cr, size, rng, 14);
 }
 
+// The column orb's cell is see-through (the pieces show the orb alone), so
+// the sky darkens to black space around it: the cell then reads as a planet
+// in a dark patch of the sky, not as a hole.
+void DarkSpaceAroundOrb(cairo_t* cr) {
+  const sheets::Region& orb = bg4_1::kColumnOrb;
+  const double cx = orb.x + orb.w / 2.0, cy = orb.y + orb.h / 2.0;
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, orb.w * 0.72, cx, cy, orb.w * 1.9);
+  cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+}
+
 void Stage4Sky(cairo_t* cr, int size, Rng& rng) {
   const SkyCtx sky{{0.1, 0.05, 0.06}, {0.3, 0.12, 0.08}, {0.8, 0.45, 0.25}, 5, 0.9};
   PaintTexels(cr, {0, 0, double(size), double(size)}, SkyTexel, &sky);
+  DarkSpaceAroundOrb(cr);
   BigStars(cr, size, rng, 6);
 }
 
