@@ -49,15 +49,11 @@ bool LastOfChain(const LargeEnemy& t, int32_t link) {
   return Position(t.link) == kChainLast && Chain(t.link) == Chain(link);
 }
 
-// Every large enemy of TASK_ENEMY, in list order (the index walk of the
-// list: a null ends it).
+// Every large enemy of TASK_ENEMY, in list order.
 template <class F>
 void ForEachEnemy(F&& visit) {
-  const uint32_t n = TaskCount(TASK_ENEMY);
-  for (uint32_t i = 0; i < n; ++i) {
-    Task* t = TaskFind(TASK_ENEMY, static_cast<int32_t>(i));
-    if (t == nullptr) break;
-    if (LargeEnemy* e = AsLarge(t); e != nullptr) visit(*e);
+  for (TaskEx& t : TasksOf(TASK_ENEMY)) {
+    if (LargeEnemy* e = AsLarge(&t); e != nullptr) visit(*e);
   }
 }
 
