@@ -93,13 +93,18 @@ class FreshTasks : public ::testing::Test {
     recorder.Begin(batchFlags_);
   }
   void TearDown() override {
+    // The tests step frames on an arena that never runs low, so the task
+    // pointers they hold from frame to frame stay valid: a compaction would
+    // have moved them.
+    EXPECT_EQ(TaskCompactions(), compactions_) << "the arena was compacted under the test's task pointers";
     recorder.End();
     TaskSystemShutdown();
     ResetSharedGlobals();
   }
   // A fresh task list (headed by the stand-in).
-  void ResetTasks() const {
+  void ResetTasks() {
     TaskSystemInit();
+    compactions_ = TaskCompactions();
     if (headType_ != TASK_NONE) TaskNew<Backdrop>(0.0f, headType_);
   }
 
@@ -128,6 +133,7 @@ class FreshTasks : public ::testing::Test {
  private:
   int32_t headType_;
   uint32_t batchFlags_;
+  uint32_t compactions_ = 0;
 };
 
 }  // namespace support

@@ -44,7 +44,7 @@ class LargeTest : public support::FreshTasks {
     std::srand(7);
   }
   // A fresh task list headed by the scene.
-  void Reset() const { ResetTasks(); }
+  void Reset() { ResetTasks(); }
 
   EnemyM* Make(int32_t kind, float x, float y, float priority = 0.5f, int32_t link = 0) {
     EnemyM* e = TaskNew<EnemyM>(priority, kind, x, y, link);

@@ -69,7 +69,7 @@ class ShipTest : public support::FreshTasks {
     FreshTasks::TearDown();
   }
   // A fresh task system with the backdrop at its head.
-  void Reset() const { ResetTasks(); }
+  void Reset() { ResetTasks(); }
 
   // A ship in normal state with full energy and no pods.
   Player* Ship(float px = 320.0f, float py = 300.0f, int32_t level = 0, int32_t variant = SHIP_NORMAL) {

@@ -14,6 +14,7 @@
 #include "core/tasks/find.h"
 #include "scenes/front/title.h"
 #include "platform/doubles/doubles.h"
+#include "scenes/stages/stage1/stage1.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -156,6 +157,30 @@ TEST(Title, MenuRowsDigitsAndLimits) {
     EXPECT_EQ(t->counter, c.counter);
     EXPECT_EQ(std::string(t->digits, 3), c.digits);
     EXPECT_EQ(cautions, c.cautionSounds);
+  }
+}
+
+// The harness's way into a run at any stage, as a player takes it: a save
+// file that offers the stage, the row chosen, the digit stepped up, X.
+TEST(Title, ARunStartsAtTheStageAndDifficultyChosenOnTheMenu) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  struct Case {
+    int32_t stage;
+    int32_t difficulty;
+  };
+  const Case cases[] = {{1, DIFF_EASY}, {1, DIFF_HARD}, {5, DIFF_EASY}, {3, DIFF_NORMAL}, {8, DIFF_NORMAL}, {7, DIFF_HARD}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " difficulty " << c.difficulty);
+    Game game;
+    const bool started = harness::StartRunAt(game, c.stage, c.difficulty);
+    EXPECT_EQ(TaskCount(TASK_TITLE), 0u);
+    EXPECT_EQ(g_difficulty, c.difficulty);
+    EXPECT_EQ(g_stageNo, c.stage) << "the spawner runs the chosen stage's script";
+    if (c.stage == STAGE_1) {
+      EXPECT_TRUE(started);
+      EXPECT_NE(TaskFind<Stage1>(TASK_SCENE, 0), nullptr);
+    }
+    EXPECT_TRUE(game.Boxes().empty());
   }
 }
 
