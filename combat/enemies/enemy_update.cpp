@@ -281,7 +281,7 @@ bool Enemy::RemoveOffScreen() {
   }
   if (!gone) return false;
   if (enemyClass == 0 || enemyClass == 10) {
-    if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->Count(STAT_ESCAPED);
+    CountStat(STAT_ESCAPED);
   }
   Delete();
   return true;

@@ -57,19 +57,10 @@ void LargeEnemy::EraseBullets() {
 }
 
 void LargeEnemy::ContactShips() {
-  if (g_playState == PLAY_CLEARED) return;
-  const uint32_t n = TaskCount(TASK_PLAYER);
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* ship = TaskFind<TaskEx>(TASK_PLAYER, static_cast<int32_t>(i));
-    if (ship == nullptr) break;
-    if (ship->state == STATE_PLAYER_DOWN || ship->state == STATE_PLAYER_RESPAWN ||
-        ship->state == STATE_PLAYER_INVULNERABLE) {
-      break;
-    }
-    TaskInfo info;
-    ship->GetInfo(&info);
-    if (TaskHitTest(*this, info)) static_cast<Player*>(ship)->Damage(kDamageHeavy);
-  }
+  ForEachShipHit(*this, [](TaskEx& ship) {
+    static_cast<Player&>(ship).Damage(kDamageHeavy);
+    return true;
+  });
 }
 
 bool LargeEnemy::BurnStep(int32_t divisor, float drain, bool drainAtAnyHp) {
@@ -122,29 +113,15 @@ void LargeEnemy::ApplyDeathMultiplier(bool bossKind) {
 }
 
 void LargeEnemy::AwardPoints() {
-  auto* score = TaskFind<Score>(TASK_SCORE, 0);
-  if (score == nullptr) return;
-  score->AddPoints(static_cast<uint32_t>(scoreValue), kind < 999 ? POINTS_KILL : POINTS_BONUS, x, y);
+  AddScorePoints(static_cast<uint32_t>(scoreValue), kind < 999 ? POINTS_KILL : POINTS_BONUS, x, y);
 }
 
 bool BossTimedOut() {
   return g_stageFrame - static_cast<uint32_t>(g_bossStartFrame) + 10000u > 16000u;
 }
 
-void LargeEnemy::BossTimeOut() {
-  switch (kind) {
-    case 10001: case 10002: case 10004: case 10005: case 10006: case 10008: case 10009:
-      if (BossTimedOut() && hp > 1.0f) hp = 1.0f;
-      break;
-    case 10007:
-      if (BossTimedOut() && hp > 160.0f) {
-        hp = 150.0f;
-        onScreenAge = 9999;
-      }
-      break;
-    default:
-      break;
-  }
+void TimeOutToOneHp(LargeEnemy& boss) {
+  if (BossTimedOut() && boss.hp > 1.0f) boss.hp = 1.0f;
 }
 
 void LargeEnemy::EndHitFlash() {

@@ -139,7 +139,7 @@ void option::Damage(float amount) {
     if (hp < kBonusRed) green = 0;
     PlaySe(SE_HIT1, 0, 1);
   } else if (kind == OPTION_RIGHT || kind == OPTION_LEFT) {
-    if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->AddPoints(kHitPoints, POINTS_OPTION_HIT, x, y);
+    AddScorePoints(kHitPoints, POINTS_OPTION_HIT, x, y);
     PlaySe(SE_OPT_HIT, 0, 1);
   }
 }

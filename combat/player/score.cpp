@@ -127,6 +127,16 @@ void Score::AddPoints(uint32_t points, int32_t flag, float, float) {
   }
 }
 
+Score* FindScore() { return TaskFind<Score>(TASK_SCORE, 0); }
+
+void CountStat(int32_t what) {
+  if (Score* score = FindScore()) score->Count(what);
+}
+
+void AddScorePoints(uint32_t points, int32_t flag, float x, float y) {
+  if (Score* score = FindScore()) score->AddPoints(points, flag, x, y);
+}
+
 void Score::Count(int32_t what) {
   switch (what) {
     case STAT_APPEARED:

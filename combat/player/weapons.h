@@ -23,9 +23,6 @@ void ForEachMainPod(F&& f) {
     if (pod != nullptr && (pod->kind == OPTION_RIGHT || pod->kind == OPTION_LEFT)) f(pod);
   }
 }
-// Score::Count / Score::AddPoints on the score task, when there is one.
-void CountStat(int32_t what);
-void AddPoints(uint32_t points, int32_t flag, float x, float y);
 // The one damage entry of every hittable enemy task.
 void DamageEnemy(TaskEx* enemy, float amount);
 // The final escape: the white flash of the ship's end and the wreck left

@@ -67,6 +67,7 @@ const VoxOps kLogOps = {
 };
 VoxPlayer* CreateLogPlayer() {
   g_player.ops = &kLogOps;
+  g_player.version = VOX_VERSION;
   return &g_player;
 }
 

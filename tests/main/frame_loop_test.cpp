@@ -307,6 +307,40 @@ TEST_F(FrameLoop, SecondCopyIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(game.Folder() + "/Sdata.dat"));
 }
 
+// A save that cannot be written at shut-down gives its box, the reason on
+// stderr and a failing exit status.
+TEST_F(FrameLoop, AFailedSaveEndsWithAFailingStatus) {
+  StartWithProbe();
+  game.Turns(2);
+  plat::InjectWriteFault(plat::WriteFault::Open);
+  game.KeyDown(plat::VK_ESCAPE);
+  game.Turns(3);
+  EXPECT_FALSE(plat::FailureReported());
+  EXPECT_EQ(game.Stop(), 1);
+  EXPECT_TRUE(plat::FailureReported());
+  const auto boxes = game.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "予期しないエラーです。書き込みモードに失敗しました。セーブできまへん");
+  EXPECT_FALSE(std::filesystem::exists(game.Folder() + "/Sdata.dat"));
+}
+
+// Without DATA/ one box says where it was looked for, and the game ends
+// with a failing status before it opens a window.
+TEST_F(FrameLoop, WithoutTheDataFolderOneBoxSaysWhereItLooked) {
+  harness::Options o;
+  o.withoutData = true;
+  EXPECT_FALSE(game.Start(o));
+  const auto boxes = game.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "起動できません");
+  const std::string folder = std::filesystem::weakly_canonical(game.Folder()).string() + "/DATA";
+  EXPECT_NE(boxes[0].text.find(folder), std::string::npos) << boxes[0].text;
+  EXPECT_TRUE(plat::FailureReported());
+  EXPECT_FALSE(plat::MainWindowExists());
+  game.Stop();
+  EXPECT_FALSE(std::filesystem::exists(game.Folder() + "/Sdata.dat"));
+}
+
 // The program ends at the next turn after a load error or on a failed
 // render, and its exit status says it failed; a quit ends it with 0.
 TEST_F(FrameLoop, LoadErrorsAndDeviceFailuresEndWithAFailingStatus) {
