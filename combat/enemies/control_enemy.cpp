@@ -17,7 +17,7 @@
 
 namespace {
 
-// --- The makers ----------------------------------------------------------------
+// --- The bosses built ---------------------------------------------------------
 
 // The final boss is its own class, not in the game yet.
 inline constexpr int32_t kFinalBossKind = 10009;
