@@ -26,6 +26,9 @@ bool g_screenSaverHeld = false;
 bool g_lockHeld = false;
 int g_quitCode = 0;
 uint64_t g_frameLoopTurns = 0;
+// The start of the last turn that was drawn, once one was.
+bool g_drawnOnce = false;
+uint64_t g_lastDrawnTurn = 0;
 
 constexpr const char* kDataFolder = "DATA";
 
@@ -220,7 +223,12 @@ bool RunFrame() {
   if (g_gameMode != MODE_PAUSED) TaskRunAll();
 
   double elapsed = ElapsedPicoseconds(start);
-  if (elapsed < kFramePicoseconds) {
+  // A late turn is not drawn, so that the game keeps its pace; but while
+  // every turn runs late, the picture still follows a few times a second.
+  const bool starved = !g_drawnOnce || ElapsedPicoseconds(g_lastDrawnTurn) >= kMaxUndrawnPicoseconds;
+  if (elapsed < kFramePicoseconds || starved) {
+    g_drawnOnce = true;
+    g_lastDrawnTurn = start;
     const plat::DeviceResult result = RenderFrame();
     ++g_framesDrawn;
     if (result == plat::DeviceResult::Lost) {
@@ -254,6 +262,7 @@ bool RunFrame() {
 
 bool StartUp() {
   g_quitCode = 0;
+  g_drawnOnce = false;
   HoldScreenSaver();
 
   switch (plat::AcquireSingleInstance("Kelvash")) {

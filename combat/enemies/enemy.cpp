@@ -833,15 +833,12 @@ void Enemy::CollidePlayer() {
   });
 
   if (g_stageNo != STAGE_BONUS) return;
-  const int32_t pods = static_cast<int32_t>(TaskCount(TASK_OPTION));
-  for (int32_t i = 0; i < pods; ++i) {
-    auto* pod = TaskFind<option>(TASK_OPTION, i);
-    if (pod == nullptr) break;
-    if (pod->kind != OPTION_POD_BONUS) continue;
+  for (option& pod : TasksOf<option>(TASK_OPTION)) {
+    if (pod.kind != OPTION_POD_BONUS) continue;
     TaskInfo info;
-    pod->GetInfo(&info);
+    pod.GetInfo(&info);
     if (!TaskHitTest(*this, info)) continue;
-    pod->Damage(kDamageHeavy);
+    pod.Damage(kDamageHeavy);
     // A pod never kills: at 0 the enemy flies on and dies at its next hit.
     if (hp != 0.0f) {
       hp -= 1.0f;

@@ -517,20 +517,20 @@ void EnemyShot::CollidePlayer() {
     return true;
   });
   if (!walked) return;
-  const int32_t pods = static_cast<int32_t>(TaskCount(TASK_OPTION));
-  for (int32_t i = 0; i < pods; ++i) {
-    TaskEx* pod = TaskFind<TaskEx>(TASK_OPTION, i);
-    if (pod == nullptr) return;
-    if (pod->state == STATE_PLAYER_DOWN) continue;
+  // Every bullet of a pass tests the same pods: found once per pass.
+  static TaskSnapshot pods(TASK_OPTION);
+  pods.ForEach([&](TaskEx& pod) {
+    if (pod.state == STATE_PLAYER_DOWN) return true;
     TaskInfo info;
-    pod->GetInfo(&info);
-    if (!TaskHitTest(*this, info)) continue;
-    HitPod(pod, kPodDamage);
+    pod.GetInfo(&info);
+    if (!TaskHitTest(*this, info)) return true;
+    HitPod(&pod, kPodDamage);
     if (hp != 0.0f) {
       hp -= 1.0f;
-      if (hp == 0.0f) return;
+      if (hp == 0.0f) return false;
     }
-  }
+    return true;
+  });
 }
 
 void EnemyShot::Draw(SpriteBatch* sprite) {

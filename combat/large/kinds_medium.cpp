@@ -336,12 +336,8 @@ KindFlow HeavyCarrier(EnemyM& e) {  // 103, 104
   if (e.fireTimer == 300) {
     const bool right = e.kind == 103;
     int32_t n = 0;
-    const uint32_t count = TaskCount(TASK_ENEMY);
-    for (uint32_t i = 0; i < count; ++i) {
-      auto* t = TaskFind<TaskEx>(TASK_ENEMY, static_cast<int32_t>(i));
-      if (t == nullptr) break;
-      if (t->kind == KIND_CARRIED && (right ? t->angle > 0.0f : t->angle < 0.0f)) ++n;
-    }
+    for (const TaskEx& t : TasksOf(TASK_ENEMY))
+      if (t.kind == KIND_CARRIED && (right ? t.angle > 0.0f : t.angle < 0.0f)) ++n;
     if (n < kCarriedCap) {
       TaskNew<Enemy>(0.48f, right ? KIND_CARRIED : KIND_CARRIED_LEFT, e.homeX, e.y - 8.0f, 0.0f);
       CountStat(STAT_APPEARED);

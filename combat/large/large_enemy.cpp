@@ -29,6 +29,8 @@ void LargeEnemy::ResetHistory() {
 }
 
 void LargeEnemy::SetPrioritySameKind(float newPriority) {
+  // By index, not along the list: each move relinks a task elsewhere in the
+  // list, where a walk along it could meet the task again or miss others.
   const uint32_t n = TaskCount(type);
   const int32_t ownType = type;
   const int32_t ownKind = kind;
@@ -46,13 +48,10 @@ bool LargeEnemy::ContactOff() const {
 }
 
 void LargeEnemy::EraseBullets() {
-  const uint32_t n = TaskCount(TASK_ENEMYSHOT);
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* shot = TaskFind<TaskEx>(TASK_ENEMYSHOT, static_cast<int32_t>(i));
-    if (shot == nullptr) break;
+  for (TaskEx& shot : TasksOf(TASK_ENEMYSHOT)) {
     TaskInfo info;
-    shot->GetInfo(&info);
-    if (TaskHitTest(*this, info)) shot->Kill();
+    shot.GetInfo(&info);
+    if (TaskHitTest(*this, info)) shot.Kill();
   }
 }
 
@@ -151,11 +150,8 @@ LargeEnemy* FindLeader(std::initializer_list<int32_t> types, std::initializer_li
                        LeaderPick pick) {
   LargeEnemy* found = nullptr;
   for (int32_t type : types) {
-    const uint32_t n = TaskCount(type);
-    for (uint32_t i = 0; i < n; ++i) {
-      Task* t = TaskFind(type, static_cast<int32_t>(i));
-      if (t == nullptr) break;
-      LargeEnemy* e = AsLarge(t);
+    for (TaskEx& t : TasksOf(type)) {
+      LargeEnemy* e = AsLarge(&t);
       if (e == nullptr) continue;
       bool kindMatch = false;
       for (int32_t k : kinds) kindMatch = kindMatch || e->kind == k;

@@ -76,17 +76,15 @@ void LifeBar::UpdatePlayer() {
 }
 
 void LifeBar::UpdateBoss() {
-  const uint32_t n = TaskCount(TASK_ENEMY);
-  if (n == 0) {
+  TasksOf enemies(TASK_ENEMY);
+  if (enemies.begin() == enemies.end()) {
     y -= kSlide;
     if (y <= kBossGoneY) Delete();
     return;
   }
   if (y < kBossRestY) y += kSlide;
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* e = TaskFind<TaskEx>(TASK_ENEMY, static_cast<int32_t>(i));
-    if (e != nullptr && DrivesBossGauge(e->kind)) ratio = e->hp / e->maxHp;
-  }
+  for (const TaskEx& e : enemies)
+    if (DrivesBossGauge(e.kind)) ratio = e.hp / e.maxHp;
 }
 
 void LifeBar::Update() {

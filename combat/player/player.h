@@ -152,17 +152,22 @@ class Player : public TaskEx {
 // when the walk ran past the last ship. The ships are valid for the call only.
 template <class Hit>
 bool ForEachShipHit(const TaskEx& body, Hit&& hit) {
-  const uint32_t n = TaskCount(TASK_PLAYER);
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* ship = TaskFind<TaskEx>(TASK_PLAYER, static_cast<int32_t>(i));
-    if (ship == nullptr) return false;
-    if (ship->state == STATE_PLAYER_DOWN || ship->state == STATE_PLAYER_RESPAWN ||
-        ship->state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED) {
+  // Every enemy and bullet of a pass tests the same ship: found once per pass.
+  static TaskSnapshot ships(TASK_PLAYER);
+  bool walked = true;
+  ships.ForEach([&](TaskEx& ship) {
+    if (ship.state == STATE_PLAYER_DOWN || ship.state == STATE_PLAYER_RESPAWN ||
+        ship.state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED) {
+      walked = false;
       return false;
     }
     TaskInfo info;
-    ship->GetInfo(&info);
-    if (TaskHitTest(body, info) && !hit(*ship)) return false;
-  }
-  return true;
+    ship.GetInfo(&info);
+    if (TaskHitTest(body, info) && !hit(ship)) {
+      walked = false;
+      return false;
+    }
+    return true;
+  });
+  return walked;
 }

@@ -17,11 +17,8 @@ void HealPod(TaskEx* pod, int32_t amount);
 // Calls f on each of the two main pods (kinds 77 and 88) there are.
 template <class F>
 void ForEachMainPod(F&& f) {
-  const uint32_t n = TaskCount(TASK_OPTION);
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* pod = static_cast<TaskEx*>(TaskFind(TASK_OPTION, static_cast<int32_t>(i)));
-    if (pod != nullptr && (pod->kind == OPTION_RIGHT || pod->kind == OPTION_LEFT)) f(pod);
-  }
+  for (TaskEx& pod : TasksOf(TASK_OPTION))
+    if (pod.kind == OPTION_RIGHT || pod.kind == OPTION_LEFT) f(&pod);
 }
 // The one damage entry of every hittable enemy task.
 void DamageEnemy(TaskEx* enemy, float amount);

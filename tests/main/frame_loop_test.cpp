@@ -132,6 +132,31 @@ TEST_F(FrameLoop, LateTurnIsNotDrawnAndNotCaughtUp) {
   EXPECT_EQ(g_probeDraws, draws + 1);
 }
 
+TEST_F(FrameLoop, EveryTurnLateStillDrawsATenthOfASecondApart) {
+  struct Case {
+    uint64_t spendMs;
+    int turns;
+    int draws;
+  };
+  const Case cases[] = {
+      {17, 12, 2},  // the 5th and the 11th: 100 ms since the last drawn turn began
+      {40, 6, 2},   // the 3rd and the 6th
+      {300, 4, 4},  // every turn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spendMs);
+    g_probeSpendNs = 0;
+    StartWithProbe();
+    game.Turns(1);  // drawn
+    const int updates = g_probeUpdates, draws = g_probeDraws;
+    g_probeSpendNs = c.spendMs * 1'000'000;
+    game.Turns(c.turns);
+    EXPECT_EQ(g_probeUpdates, updates + c.turns) << "one update pass a turn";
+    EXPECT_EQ(g_probeDraws, draws + c.draws);
+    game.Stop();
+  }
+}
+
 TEST(Pacing, SleepsOnlyWhenThreeMillisecondsRemain) {
   struct Case {
     double remainingMs;
