@@ -5,9 +5,21 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sprite.h"
+
+// The part of a source rectangle that holds ink, in texels: a convex
+// polygon (at most eight corners, clockwise on screen, on whole and half
+// texels) that covers every point whose sampling, nearest or linear, reads a
+// texel with alpha; and its bounding box. No corners: nothing shows.
+struct InkShape {
+  int count = 0;
+  float x[8] = {}, y[8] = {};
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool whole = false;  // the box is the whole rectangle
+};
 
 // A texture with its CPU copy: the renderer's texture can be thrown away and
 // rebuilt at any time (device reset, device re-creation).
@@ -18,6 +30,9 @@ class Texture {
   int height = 0;
   std::vector<uint32_t> pixels;  // ARGB words, rows top first
   SDL_BlendMode blend = SDL_BLENDMODE_INVALID;  // the mode last set on native
+  // The ink of each source rectangle (on the texture) met so far, by its
+  // corners: worked out once, from the pixels, which never change.
+  std::unordered_map<uint64_t, InkShape> ink;
   Texture* prev = nullptr;
   Texture* next = nullptr;
 };

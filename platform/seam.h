@@ -12,6 +12,9 @@
 #include "platform/input.h"
 #include "platform/video.h"
 
+struct SDL_Texture;
+struct SDL_Vertex;
+
 namespace plat::seam {
 
 // The device calls a double can answer or count.
@@ -51,6 +54,12 @@ struct Hooks {
   // True while nothing is to reach the renderer (the null renderer): the
   // calls are made and counted, but nothing is cleared, drawn or presented.
   bool (*drawsNothing)() = nullptr;
+  // True while the sprite batch is to send every sprite as its whole cell
+  // rather than the part of it that holds ink (the same picture).
+  bool (*wholeCells)() = nullptr;
+  // Every geometry call the sprite batch sends, with what it sends.
+  void (*geometrySent)(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) = nullptr;
   // The font file to open in place of the one fontconfig names.
   bool (*fontFile)(const char** path) = nullptr;
   // Shared modules: opening one by path, and finding its symbols.

@@ -1,6 +1,7 @@
 // Textures with CPU copies, the 2D matrix and the sprite batch over
 // SDL_RenderGeometry.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -152,6 +153,116 @@ const Texture* FirstTexture() { return g_textureHead; }
 }  // namespace plat::detail
 int TextureHeight(const Texture* t) { return t ? t->height : 0; }
 
+// --- Ink ---------------------------------------------------------------
+
+namespace {
+
+uint64_t InkKey(int32_t l, int32_t t, int32_t r, int32_t b) {
+  return uint64_t(uint16_t(l)) | uint64_t(uint16_t(t)) << 16 | uint64_t(uint16_t(r)) << 32 |
+         uint64_t(uint16_t(b)) << 48;
+}
+
+// The ink of the rectangle [l, r) x [t, b) (on the texture). A texel with
+// alpha is read by nearest sampling inside itself and by linear sampling up
+// to half a texel beyond it, and the texels just outside the rectangle are
+// read at its edge: so each such texel, inside or one outside, reaches one
+// texel further on every side, and the outline is the octagon (box and
+// diagonals) around those reaches, cut to the rectangle.
+InkShape MeasureInk(const Texture& tex, int32_t l, int32_t t, int32_t r, int32_t b) {
+  InkShape ink;
+  const int32_t x0 = std::max(l - 1, 0), x1 = std::min(r + 1, tex.width);
+  const int32_t y0 = std::max(t - 1, 0), y1 = std::min(b + 1, tex.height);
+  int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+  int32_t minSum = INT32_MAX, maxSum = INT32_MIN, minDiff = INT32_MAX, maxDiff = INT32_MIN;
+  for (int32_t y = y0; y < y1; ++y) {
+    const uint32_t* row = tex.pixels.data() + size_t(y) * size_t(tex.width);
+    for (int32_t x = x0; x < x1; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      minX = std::min(minX, x - 1);
+      maxX = std::max(maxX, x + 2);
+      minY = std::min(minY, y - 1);
+      maxY = std::max(maxY, y + 2);
+      minSum = std::min(minSum, x + y - 2);
+      maxSum = std::max(maxSum, x + y + 4);
+      minDiff = std::min(minDiff, x - y - 3);
+      maxDiff = std::max(maxDiff, x - y + 3);
+    }
+  }
+  ink.left = std::max(minX, l);
+  ink.right = std::min(maxX, r);
+  ink.top = std::max(minY, t);
+  ink.bottom = std::min(maxY, b);
+  if (minX == INT32_MAX || ink.right <= ink.left || ink.bottom <= ink.top) return InkShape{};
+  ink.whole = ink.left == l && ink.top == t && ink.right == r && ink.bottom == b;
+
+  // The box, then each diagonal cut: keep where sign * (x + k * y) <= limit.
+  std::vector<Vec2> poly{{float(ink.left), float(ink.top)},
+                         {float(ink.right), float(ink.top)},
+                         {float(ink.right), float(ink.bottom)},
+                         {float(ink.left), float(ink.bottom)}};
+  struct Cut {
+    float k, sign, limit;
+  };
+  const Cut cuts[4] = {{1.0f, -1.0f, -float(minSum)},
+                       {1.0f, 1.0f, float(maxSum)},
+                       {-1.0f, -1.0f, -float(minDiff)},
+                       {-1.0f, 1.0f, float(maxDiff)}};
+  for (const Cut& c : cuts) {
+    std::vector<Vec2> out;
+    auto f = [&](Vec2 p) { return double(c.sign) * (double(p.x) + double(c.k) * p.y) - c.limit; };
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const Vec2 a = poly[i], bb = poly[(i + 1) % poly.size()];
+      const double fa = f(a), fb = f(bb);
+      if (fa <= 0.0) out.push_back(a);
+      if ((fa < 0.0 && fb > 0.0) || (fa > 0.0 && fb < 0.0)) {
+        const double u = fa / (fa - fb);
+        out.push_back({float(a.x + (bb.x - a.x) * u), float(a.y + (bb.y - a.y) * u)});
+      }
+    }
+    poly.swap(out);
+  }
+  // Corners met twice where a cut passes through one.
+  std::vector<Vec2> corners;
+  for (const Vec2& p : poly)
+    if (corners.empty() || p.x != corners.back().x || p.y != corners.back().y) corners.push_back(p);
+  while (corners.size() > 1 && corners.front().x == corners.back().x && corners.front().y == corners.back().y)
+    corners.pop_back();
+  if (corners.size() < 3 || corners.size() > 8) {
+    // Cannot happen for an octagon; the box is always safe.
+    corners = {{float(ink.left), float(ink.top)},
+               {float(ink.right), float(ink.top)},
+               {float(ink.right), float(ink.bottom)},
+               {float(ink.left), float(ink.bottom)}};
+  }
+  ink.count = int(corners.size());
+  for (int i = 0; i < ink.count; ++i) {
+    ink.x[i] = corners[size_t(i)].x;
+    ink.y[i] = corners[size_t(i)].y;
+  }
+  if (ink.count != 4) ink.whole = false;
+  return ink;
+}
+
+// The ink of a rectangle on the texture, worked out the first time.
+const InkShape& InkOf(Texture& tex, int32_t l, int32_t t, int32_t r, int32_t b) {
+  const uint64_t key = InkKey(l, t, r, b);
+  auto it = tex.ink.find(key);
+  if (it == tex.ink.end()) it = tex.ink.emplace(key, MeasureInk(tex, l, t, r, b)).first;
+  return it->second;
+}
+
+}  // namespace
+
+void PrepareInkBounds(Texture* texture, const Rect* rects, int count) {
+  if (!texture || !rects) return;
+  for (int i = 0; i < count; ++i) {
+    const int32_t l = std::max<int32_t>(rects[i].left, 0), t = std::max<int32_t>(rects[i].top, 0);
+    const int32_t r = std::min<int32_t>(rects[i].right, texture->width);
+    const int32_t b = std::min<int32_t>(rects[i].bottom, texture->height);
+    if (r > l && b > t) InkOf(*texture, l, t, r, b);
+  }
+}
+
 // --- Sprite batch --------------------------------------------------------
 
 namespace {
@@ -195,7 +306,11 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (r && heldTexture_ && heldTexture_->native) {
       SDL_RenderGeometry(r, heldTexture_->native, vertices_.data(), int(vertices_.size()), indices_.data(),
                          int(indices_.size()));
-      if (plat::seam::g_hooks.deviceCalled) plat::seam::g_hooks.deviceCalled(plat::seam::DeviceCall::Geometry);
+      const auto& hooks = plat::seam::g_hooks;
+      if (hooks.deviceCalled) hooks.deviceCalled(plat::seam::DeviceCall::Geometry);
+      if (hooks.geometrySent)
+        hooks.geometrySent(heldTexture_->native, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
     }
     Discard();
   }
@@ -236,37 +351,58 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (rr <= l || b <= t) return;
     if (!UsableTransform(transform_)) return;
 
+    const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    // Blended, a texel without alpha leaves the frame as it was: only the
+    // part of the rectangle that holds ink is sent. Not to the software
+    // renderer: it copies an axis-aligned quad, and samples a part of one
+    // otherwise than the whole (the picture would change).
+    const auto& hooks = plat::seam::g_hooks;
+    const InkShape* ink = nullptr;
+    if (mode == SDL_BLENDMODE_BLEND && !softwareRenderer_ && !(hooks.wholeCells && hooks.wholeCells())) {
+      ink = &InkOf(*texture, l, t, rr, b);
+      if (ink->count == 0) return;
+      if (ink->whole) ink = nullptr;
+    }
+
+    // The corners sent, in texels: the rectangle (top left, top right,
+    // bottom left, bottom right) or the ink's outline.
+    float cornerX[8], cornerY[8];
+    int corners = 4;
+    const bool quad = ink == nullptr;
+    if (quad) {
+      cornerX[0] = cornerX[2] = float(l);
+      cornerX[1] = cornerX[3] = float(rr);
+      cornerY[0] = cornerY[1] = float(t);
+      cornerY[2] = cornerY[3] = float(b);
+    } else {
+      corners = ink->count;
+      std::copy(ink->x, ink->x + corners, cornerX);
+      std::copy(ink->y, ink->y + corners, cornerY);
+    }
+
     // corner - centre + position, in that order.
     const float cx = centre ? centre->x : 0.0f, cy = centre ? centre->y : 0.0f;
     const float px = position ? position->x : 0.0f, py = position ? position->y : 0.0f;
-    const float x0 = (float(int64_t(l) - s.left) - cx) + px;
-    const float x1 = (float(int64_t(rr) - s.left) - cx) + px;
-    const float y0 = (float(int64_t(t) - s.top) - cy) + py;
-    const float y1 = (float(int64_t(b) - s.top) - cy) + py;
-
     const float iw = 1.0f / float(texture->width);
     const float ih = 1.0f / float(texture->height);
-    const float u0 = float(l) * iw, u1 = float(rr) * iw;
-    const float v0 = float(t) * ih, v1 = float(b) * ih;
-
     const SDL_Color colour{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
-    const float corner[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-      const Vec2 p = transform_.Apply({corner[i][0], corner[i][1]});
+    SDL_Vertex v[8];
+    for (int i = 0; i < corners; ++i) {
+      const float x = (float(double(cornerX[i]) - s.left) - cx) + px;
+      const float y = (float(double(cornerY[i]) - s.top) - cy) + py;
+      const Vec2 p = transform_.Apply({x, y});
       if (!Finite(p.x) || !Finite(p.y)) return;
       v[i].position = {p.x, p.y};
       v[i].color = colour;
-      v[i].tex_coord = {corner[i][2], corner[i][3]};
+      v[i].tex_coord = {cornerX[i] * iw, cornerY[i] * ih};
     }
 
     // The software renderer draws an axis-aligned quad as a plain copy and
     // then loses a quarter turn (it keeps flips): a turned quad is nudged off
     // the axes by a hair so that it goes through the triangle path.
-    if (softwareRenderer_ && v[0].position.x == v[1].position.x && v[0].position.y == v[2].position.y)
+    if (quad && softwareRenderer_ && v[0].position.x == v[1].position.x && v[0].position.y == v[2].position.y)
       v[3].position.x += kQuarterTurnNudge;
 
-    const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     if (texture != heldTexture_ || texture->blend != mode) Flush();
     if (texture->blend != mode) {
       SDL_SetTextureBlendMode(texture->native, mode);
@@ -274,8 +410,16 @@ class SdlSpriteBatch final : public SpriteBatch {
     }
     heldTexture_ = texture;
     const int base = int(vertices_.size());
-    vertices_.insert(vertices_.end(), v, v + 4);
-    for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
+    vertices_.insert(vertices_.end(), v, v + corners);
+    if (quad) {
+      for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
+    } else {
+      for (int k = 1; k + 1 < corners; ++k) {
+        indices_.push_back(base);
+        indices_.push_back(base + k);
+        indices_.push_back(base + k + 1);
+      }
+    }
   }
 
   void DrawText(Font* font, const char* sjisBytes, int count, const Rect* rect, uint32_t format,

@@ -1,6 +1,9 @@
 // The doubles behind the platform's hooks, filled in as the program starts.
 #include "platform/doubles/doubles.h"
 
+#include <SDL.h>
+
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -10,6 +13,10 @@
 #include "platform/seam.h"
 
 namespace plat {
+namespace detail {
+// Raw geometry of these triangles (raw_geometry.cpp).
+RawGeometry* MakeRawGeometry(SDL_Texture* native, std::vector<SDL_Vertex> vertices, std::vector<int> indices);
+}  // namespace detail
 namespace {
 
 using seam::DeviceCall;
@@ -79,8 +86,37 @@ struct DeviceScript {
   DeviceCallCounts counts;
   uint64_t geometryCalls = 0;
   bool nullRenderer = false;
+  bool wholeCells = false;
+  double sentPixels = 0.0;
 };
 DeviceScript g_device;
+
+bool WholeCells() { return g_device.wholeCells; }
+
+// The area of the sent triangles, and the triangles themselves while a
+// capture runs.
+struct Capture {
+  bool on = false;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::map<SDL_Texture*, size_t> trianglesOf;
+};
+Capture g_capture;
+
+void GeometrySent(SDL_Texture* texture, const SDL_Vertex* v, int, const int* idx, int ni) {
+  double area = 0.0;
+  for (int i = 0; i + 2 < ni; i += 3) {
+    const SDL_FPoint a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+    area += std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
+  }
+  g_device.sentPixels += area;
+  if (!g_capture.on) return;
+  g_capture.trianglesOf[texture] += size_t(ni / 3);
+  for (int i = 0; i < ni; ++i) {
+    g_capture.indices.push_back(int(g_capture.vertices.size()));
+    g_capture.vertices.push_back(v[idx[i]]);
+  }
+}
 
 bool FailOnce(bool& flag, DeviceResult* result) {
   if (!flag) return false;
@@ -254,6 +290,8 @@ const bool g_installed = [] {
   h.deviceResult = ScriptedResult;
   h.deviceCalled = CountCall;
   h.drawsNothing = DrawsNothing;
+  h.wholeCells = WholeCells;
+  h.geometrySent = GeometrySent;
   h.fontFile = FontFile;
   h.openModule = OpenFake;
   h.moduleSymbol = FakeSymbol;
@@ -319,6 +357,31 @@ void ClearInjectedDisplayModes() {
 DeviceCallCounts GetDeviceCallCounts() { return g_device.counts; }
 void ResetDeviceCallCounts() { g_device.counts = {}; }
 uint64_t GeometryCallCount() { return g_device.geometryCalls; }
+void SetWholeCellQuads(bool on) {
+  detail::FlushSprites();
+  g_device.wholeCells = on;
+}
+double SentPixels() { return g_device.sentPixels; }
+void ResetSentPixels() { g_device.sentPixels = 0.0; }
+void StartGeometryCapture() {
+  detail::FlushSprites();
+  g_capture = Capture{};
+  g_capture.on = true;
+}
+RawGeometry* FinishGeometryCapture() {
+  detail::FlushSprites();
+  Capture c = std::move(g_capture);
+  g_capture = Capture{};
+  SDL_Texture* most = nullptr;
+  size_t mostTriangles = 0;
+  for (const auto& [texture, n] : c.trianglesOf)
+    if (n > mostTriangles) {
+      most = texture;
+      mostTriangles = n;
+    }
+  if (!most) return nullptr;
+  return detail::MakeRawGeometry(most, std::move(c.vertices), std::move(c.indices));
+}
 void SetNullRenderer(bool on) {
   // What the batch holds was drawn before the switch.
   detail::FlushSprites();

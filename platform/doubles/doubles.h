@@ -151,9 +151,27 @@ RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& qu
 // Clears the frame and submits every quad in one geometry call.
 void DrawRawGeometry(RawGeometry* geometry);
 void ReleaseRawGeometry(RawGeometry* geometry);
+// Clears the window, submits every quad in one geometry call straight to
+// it and presents: a whole frame of the raw path.
+void PresentRawGeometry(RawGeometry* geometry);
 // Makes the renderer carry out every command queued so far, and waits until
 // it has.
 void FlushRenderer();
+
+// Records the geometry the sprite batch sends until FinishGeometryCapture,
+// which returns it as raw geometry for the calls above: the same triangles,
+// all on the texture that most of them used (null when nothing was sent).
+void StartGeometryCapture();
+RawGeometry* FinishGeometryCapture();
+
+// While on, the sprite batch sends each sprite as its whole cell rather than
+// the part that holds ink: the same picture, the reference the ink-bounded
+// quads are compared with. Off by default.
+void SetWholeCellQuads(bool on);
+// The window pixels covered by the triangles the sprite batch has sent
+// since the last reset (overlaps counted each time: the fill).
+double SentPixels();
+void ResetSentPixels();
 
 // The geometry calls the sprite batch has sent to the renderer so far.
 uint64_t GeometryCallCount();
