@@ -50,6 +50,10 @@ const Texture* FirstTexture();
 void UploadAllTextures();
 void DropAllNativeTextures();
 
+// The ink of the rectangle [l, r) x [t, b) on the texture, worked out the
+// first time it is asked for.
+const InkShape& InkOf(Texture& texture, int32_t l, int32_t t, int32_t r, int32_t b);
+
 // Sends the sprite batch's held quads to the renderer (before anything else
 // uses the renderer's target).
 void FlushSprites();

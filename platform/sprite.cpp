@@ -243,15 +243,14 @@ InkShape MeasureInk(const Texture& tex, int32_t l, int32_t t, int32_t r, int32_t
   return ink;
 }
 
-// The ink of a rectangle on the texture, worked out the first time.
-const InkShape& InkOf(Texture& tex, int32_t l, int32_t t, int32_t r, int32_t b) {
+}  // namespace
+
+const InkShape& plat::detail::InkOf(Texture& tex, int32_t l, int32_t t, int32_t r, int32_t b) {
   const uint64_t key = InkKey(l, t, r, b);
   auto it = tex.ink.find(key);
   if (it == tex.ink.end()) it = tex.ink.emplace(key, MeasureInk(tex, l, t, r, b)).first;
   return it->second;
 }
-
-}  // namespace
 
 void PrepareInkBounds(Texture* texture, const Rect* rects, int count) {
   if (!texture || !rects) return;
@@ -259,7 +258,7 @@ void PrepareInkBounds(Texture* texture, const Rect* rects, int count) {
     const int32_t l = std::max<int32_t>(rects[i].left, 0), t = std::max<int32_t>(rects[i].top, 0);
     const int32_t r = std::min<int32_t>(rects[i].right, texture->width);
     const int32_t b = std::min<int32_t>(rects[i].bottom, texture->height);
-    if (r > l && b > t) InkOf(*texture, l, t, r, b);
+    if (r > l && b > t) plat::detail::InkOf(*texture, l, t, r, b);
   }
 }
 
@@ -354,12 +353,12 @@ class SdlSpriteBatch final : public SpriteBatch {
     const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     // Blended, a texel without alpha leaves the frame as it was: only the
     // part of the rectangle that holds ink is sent. Not to the software
-    // renderer: it copies an axis-aligned quad, and samples a part of one
-    // otherwise than the whole (the picture would change).
+    // renderer: it draws a part of a cell through other paths than the
+    // whole cell, with other roundings (the picture would change).
     const auto& hooks = plat::seam::g_hooks;
     const InkShape* ink = nullptr;
     if (mode == SDL_BLENDMODE_BLEND && !softwareRenderer_ && !(hooks.wholeCells && hooks.wholeCells())) {
-      ink = &InkOf(*texture, l, t, rr, b);
+      ink = &plat::detail::InkOf(*texture, l, t, rr, b);
       if (ink->count == 0) return;
       if (ink->whole) ink = nullptr;
     }

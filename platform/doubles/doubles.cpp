@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -360,6 +361,17 @@ uint64_t GeometryCallCount() { return g_device.geometryCalls; }
 void SetWholeCellQuads(bool on) {
   detail::FlushSprites();
   g_device.wholeCells = on;
+}
+bool InkOutline(Texture* texture, const Rect& src, std::vector<Vec2>* corners) {
+  corners->clear();
+  if (!texture) return false;
+  const int32_t l = std::max<int32_t>(src.left, 0), t = std::max<int32_t>(src.top, 0);
+  const int32_t r = std::min<int32_t>(src.right, texture->width), b = std::min<int32_t>(src.bottom, texture->height);
+  if (r <= l || b <= t) return true;
+  const InkShape& ink = detail::InkOf(*texture, l, t, r, b);
+  if (ink.whole) return false;
+  for (int i = 0; i < ink.count; ++i) corners->push_back({ink.x[i], ink.y[i]});
+  return true;
 }
 double SentPixels() { return g_device.sentPixels; }
 void ResetSentPixels() { g_device.sentPixels = 0.0; }

@@ -168,6 +168,10 @@ RawGeometry* FinishGeometryCapture();
 // the part that holds ink: the same picture, the reference the ink-bounded
 // quads are compared with. Off by default.
 void SetWholeCellQuads(bool on);
+// The outline (texel corners, in order) the sprite batch sends for this
+// source rectangle of the texture on a renderer that takes outlines: empty
+// when nothing in it shows. False when it sends the whole rectangle.
+bool InkOutline(Texture* texture, const Rect& src, std::vector<Vec2>* corners);
 // The window pixels covered by the triangles the sprite batch has sent
 // since the last reset (overlaps counted each time: the fill).
 double SentPixels();

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "combat/bosses/boss1.h"
@@ -96,17 +98,19 @@ TEST(InkQuads, TheBossFightLooksTheSameFromInkAsFromWholeCells) {
       for (int shift : {0, 8, 16, 24})
         most = std::max(most, std::abs(int((whole.pixels[p] >> shift) & 0xFF) - int((ink.pixels[p] >> shift) & 0xFF)));
     }
+    const std::string where = "first at (" + std::to_string(first % 640) + ", " + std::to_string(first / 640) +
+                              ") in sample " + std::to_string(sample);
     if (!opengl) {
       // The software renderer is sent whole cells either way.
-      EXPECT_EQ(differ, 0u) << "first at (" << first % 640 << ", " << first / 640 << ") in sample " << sample;
+      EXPECT_EQ(differ, 0u) << where;
       EXPECT_EQ(ink.sent, whole.sent);
       continue;
     }
-    // On OpenGL the ink outline's own triangles interpolate the texture
+    // On OpenGL the outline's own triangles interpolate the texture
     // coordinates with other roundings than the cell's two: a handful of
     // pixels may land one level apart, no more.
-    EXPECT_LE(most, 1) << "first at (" << first % 640 << ", " << first / 640 << ") in sample " << sample;
-    EXPECT_LE(differ, whole.pixels.size() / 2000) << "sample " << sample;
+    EXPECT_LE(most, 1) << where;
+    EXPECT_LE(differ, whole.pixels.size() / 2000) << where;
     EXPECT_LE(ink.sent, 0.8 * whole.sent) << "sample " << sample;
   }
   unsetenv("SDL_RENDER_DRIVER");
