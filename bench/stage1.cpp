@@ -21,13 +21,15 @@
 // keeps firing. Counters, averaged over the measured frames: shots = enemy
 // shots alive, sprites = sprite draws of a frame, update_us and draw_us =
 // the update pass and the draw pass with the present. The rasterised runs
-// alternate frames sent as whole cells and as ink outlines (the same
+// alternate frames sent unclipped and clipped to the ink (the same
 // picture) and follow each frame with a raw program: the triangles the
-// frame sent, filled straight to the window in one geometry call and
-// presented. They print, for both kinds of frame, the screens of pixels
-// the sent triangles cover (the fill, overdraw counted), the frame time and
-// the raw time (targets: ink fill <= 0.8 of the whole cells', ink frame
-// within 1.1 of its raw program on OpenGL).
+// frame sent, cut to their clips, filled straight to the window in one
+// geometry call and
+// presented. They print, for both kinds of frame (unclipped, and large
+// sprites clipped to the screen box of their ink: the same picture), the
+// screens of pixels the sent triangles cover (the fill, overdraw counted),
+// the frame time and the raw time (targets: clipped fill <= 0.8 of the
+// unclipped, clipped frame within 1.1 of its raw program on OpenGL).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,7 +55,7 @@ using Clock = std::chrono::steady_clock;
 enum class Renderer { Null, OpenGl, Software };
 
 constexpr int kFightFrames = 2000;  // four of the boss's 500-frame cycles
-constexpr int kRasterisedFrames = 600;  // whole cells and ink bounds, 300 each
+constexpr int kRasterisedFrames = 600;  // unclipped and clipped, 300 each
 constexpr int kEmptyFrames = 1000;
 constexpr uint32_t kFightFrom = 6400;  // the boss has been a target a while
 
@@ -150,11 +152,12 @@ void BossFightNull(benchmark::State& state) {
 std::string g_summary;
 
 // A whole frame on a real renderer, each frame drawn as the game draws it
-// and then, side by side, the triangles it sent filled straight to the
-// window in one raw geometry call and presented. Frames alternate between
-// whole-cell quads and ink-bounded quads (the same picture), so both are
-// measured on the same machine at the same time; the fill is the window
-// pixels the sent triangles cover, in screens.
+// and then, side by side, the triangles it sent (cut to their clips) filled
+// straight to the window in one raw geometry call and presented. Frames
+// alternate between every sprite unclipped and large sprites clipped to
+// their ink (the same picture), so both are measured on the same machine
+// at the same time; the fill is the window pixels the sent triangles cover
+// within their clips, in screens.
 void BossFightRasterised(benchmark::State& state, Renderer renderer) {
   if (renderer == Renderer::OpenGl && !HaveDisplay()) {
     state.SkipWithError("no X display: run under xvfb-run for the OpenGL renderer");
@@ -174,12 +177,12 @@ void BossFightRasterised(benchmark::State& state, Renderer renderer) {
   struct Side {
     double frameMs = 0.0, rawMs = 0.0, pixels = 0.0;
     int frames = 0;
-  } side[2];  // whole cells, ink
+  } side[2];  // unclipped, clipped to the ink
   double updateUs = 0.0;
   int n = 0;
   for (auto _ : state) {
     const bool ink = (n++ & 1) != 0;
-    plat::SetWholeCellQuads(!ink);
+    plat::SetSpritesUnclipped(!ink);
     pilot.Steer();
     const Clock::time_point t0 = Clock::now();
     if (g_input) g_input->Poll();
@@ -204,7 +207,7 @@ void BossFightRasterised(benchmark::State& state, Renderer renderer) {
     s.rawMs += Ms(r1 - r0);
     ++s.frames;
   }
-  plat::SetWholeCellQuads(false);
+  plat::SetSpritesUnclipped(false);
   g_sprite = recording;
   const bool bossAlive = TaskFindKind(TASK_ENEMY, KIND_BOSS1) != nullptr;
   game.Stop();
@@ -216,18 +219,18 @@ void BossFightRasterised(benchmark::State& state, Renderer renderer) {
     s.pixels /= s.frames * kScreen;
   }
   state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
-  state.counters["whole_screens"] = side[0].pixels;
-  state.counters["ink_screens"] = side[1].pixels;
-  state.counters["whole_ms"] = side[0].frameMs;
-  state.counters["ink_ms"] = side[1].frameMs;
+  state.counters["unclipped_screens"] = side[0].pixels;
+  state.counters["clipped_screens"] = side[1].pixels;
+  state.counters["unclipped_ms"] = side[0].frameMs;
+  state.counters["clipped_ms"] = side[1].frameMs;
   state.counters["raw_ms"] = side[1].rawMs;
-  state.counters["ink_over_raw"] = side[1].frameMs / side[1].rawMs;
+  state.counters["clipped_over_raw"] = side[1].frameMs / side[1].rawMs;
   char line[400];
   std::snprintf(line, sizeof line,
                 "%s boss-fight frame (draw pass, rasterising, present):\n"
-                "  whole cells: %.3f screens filled, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
-                "  ink bounds:  %.3f screens filled, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
-                "  fill ink / whole cells %.3f\n",
+                "  unclipped:      %.3f screens filled, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
+                "  clipped to ink: %.3f screens filled, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
+                "  fill clipped / unclipped %.3f\n",
                 label.c_str(), side[0].pixels, side[0].frameMs, side[0].rawMs, side[0].frameMs / side[0].rawMs,
                 side[1].pixels, side[1].frameMs, side[1].rawMs, side[1].frameMs / side[1].rawMs,
                 side[1].pixels / side[0].pixels);

@@ -13,7 +13,8 @@
 // The part of a source rectangle that holds ink, in texels: a convex
 // polygon (at most eight corners, clockwise on screen, on whole and half
 // texels) that covers every point whose sampling, nearest or linear, reads a
-// texel with alpha; and its bounding box. No corners: nothing shows.
+// texel with alpha; and its bounding box. No corners: nothing shows. The
+// sprite batch clips a large sprite to the screen box of this outline.
 struct InkShape {
   int count = 0;
   float x[8] = {}, y[8] = {};

@@ -270,6 +270,22 @@ bool Finite(float v) { return std::isfinite(v); }
 
 constexpr float kQuarterTurnNudge = 1.0f / 256.0f;
 
+// The picture's size (the renderer's logical size).
+constexpr int kScreenW = 640, kScreenH = 480;
+// A cell of at least this many texels whose ink box on the screen is less
+// than this part of its quad is drawn clipped to that box (a call of its own).
+constexpr int64_t kClipCellTexels = 48 * 48;
+constexpr double kClipWorthIt = 0.8;
+
+double QuadArea(const SDL_Vertex v[4]) {
+  auto tri = [&](int a, int b, int c) {
+    return std::fabs(double(v[b].position.x - v[a].position.x) * (v[c].position.y - v[a].position.y) -
+                     double(v[c].position.x - v[a].position.x) * (v[b].position.y - v[a].position.y)) /
+           2.0;
+  };
+  return tri(0, 1, 2) + tri(2, 1, 3);
+}
+
 bool UsableTransform(const Matrix2D& m) {
   if (!Finite(m._11) || !Finite(m._12) || !Finite(m._21) || !Finite(m._22) || !Finite(m._31) ||
       !Finite(m._32))
@@ -303,13 +319,15 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (indices_.empty()) return;
     SDL_Renderer* r = plat::detail::Renderer();
     if (r && heldTexture_ && heldTexture_->native) {
+      if (heldClipped_) SDL_RenderSetClipRect(r, &heldClip_);
       SDL_RenderGeometry(r, heldTexture_->native, vertices_.data(), int(vertices_.size()), indices_.data(),
                          int(indices_.size()));
+      if (heldClipped_) SDL_RenderSetClipRect(r, nullptr);
       const auto& hooks = plat::seam::g_hooks;
       if (hooks.deviceCalled) hooks.deviceCalled(plat::seam::DeviceCall::Geometry);
       if (hooks.geometrySent)
         hooks.geometrySent(heldTexture_->native, vertices_.data(), int(vertices_.size()), indices_.data(),
-                           int(indices_.size()));
+                           int(indices_.size()), heldClipped_ ? &heldClip_ : nullptr);
     }
     Discard();
   }
@@ -350,75 +368,76 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (rr <= l || b <= t) return;
     if (!UsableTransform(transform_)) return;
 
-    const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    // Blended, a texel without alpha leaves the frame as it was: only the
-    // part of the rectangle that holds ink is sent. Not to the software
-    // renderer: it draws a part of a cell through other paths than the
-    // whole cell, with other roundings (the picture would change).
-    const auto& hooks = plat::seam::g_hooks;
-    const InkShape* ink = nullptr;
-    if (mode == SDL_BLENDMODE_BLEND && !softwareRenderer_ && !(hooks.wholeCells && hooks.wholeCells())) {
-      ink = &plat::detail::InkOf(*texture, l, t, rr, b);
-      if (ink->count == 0) return;
-      if (ink->whole) ink = nullptr;
-    }
-
-    // The corners sent, in texels: the rectangle (top left, top right,
-    // bottom left, bottom right) or the ink's outline.
-    float cornerX[8], cornerY[8];
-    int corners = 4;
-    const bool quad = ink == nullptr;
-    if (quad) {
-      cornerX[0] = cornerX[2] = float(l);
-      cornerX[1] = cornerX[3] = float(rr);
-      cornerY[0] = cornerY[1] = float(t);
-      cornerY[2] = cornerY[3] = float(b);
-    } else {
-      corners = ink->count;
-      std::copy(ink->x, ink->x + corners, cornerX);
-      std::copy(ink->y, ink->y + corners, cornerY);
-    }
-
     // corner - centre + position, in that order.
     const float cx = centre ? centre->x : 0.0f, cy = centre ? centre->y : 0.0f;
     const float px = position ? position->x : 0.0f, py = position ? position->y : 0.0f;
+    auto at = [&](float tx, float ty) {
+      return transform_.Apply({(float(double(tx) - s.left) - cx) + px, (float(double(ty) - s.top) - cy) + py});
+    };
     const float iw = 1.0f / float(texture->width);
     const float ih = 1.0f / float(texture->height);
     const SDL_Color colour{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
-    SDL_Vertex v[8];
-    for (int i = 0; i < corners; ++i) {
-      const float x = (float(double(cornerX[i]) - s.left) - cx) + px;
-      const float y = (float(double(cornerY[i]) - s.top) - cy) + py;
-      const Vec2 p = transform_.Apply({x, y});
+    const float corner[4][2] = {{float(l), float(t)}, {float(rr), float(t)}, {float(l), float(b)}, {float(rr), float(b)}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 p = at(corner[i][0], corner[i][1]);
       if (!Finite(p.x) || !Finite(p.y)) return;
       v[i].position = {p.x, p.y};
       v[i].color = colour;
-      v[i].tex_coord = {cornerX[i] * iw, cornerY[i] * ih};
+      v[i].tex_coord = {corner[i][0] * iw, corner[i][1] * ih};
+    }
+
+    // Blended, a texel without alpha leaves the frame as it was: a large
+    // cell is drawn whole, as it always is, but the renderer is held to the
+    // screen box around its ink (a clip changes no sampling: the picture is
+    // the same, fewer pixels are filled). Not worth a call of its own for a
+    // small cell or one mostly inked; not on the software renderer, which
+    // copies a clipped quad otherwise than a whole one.
+    const auto& hooks = plat::seam::g_hooks;
+    const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    bool clipped = false;
+    SDL_Rect clip{};
+    if (mode == SDL_BLENDMODE_BLEND && !softwareRenderer_ && int64_t(rr - l) * (b - t) >= kClipCellTexels &&
+        !(hooks.unclippedSprites && hooks.unclippedSprites())) {
+      const InkShape& ink = plat::detail::InkOf(*texture, l, t, rr, b);
+      if (ink.count == 0) return;
+      if (!ink.whole) {
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (int i = 0; i < ink.count; ++i) {
+          const Vec2 p = at(ink.x[i], ink.y[i]);
+          x0 = std::min(x0, p.x);
+          y0 = std::min(y0, p.y);
+          x1 = std::max(x1, p.x);
+          y1 = std::max(y1, p.y);
+        }
+        // A pixel more all round: the renderer rounds the clip to its own
+        // pixels when it scales the picture to the window.
+        const float fx0 = std::max(std::floor(x0) - 1.0f, 0.0f), fy0 = std::max(std::floor(y0) - 1.0f, 0.0f);
+        const float fx1 = std::min(std::ceil(x1) + 1.0f, float(kScreenW));
+        const float fy1 = std::min(std::ceil(y1) + 1.0f, float(kScreenH));
+        if (fx1 <= fx0 || fy1 <= fy0) return;  // the ink is off the screen
+        clip = {int(fx0), int(fy0), int(fx1 - fx0), int(fy1 - fy0)};
+        clipped = double(clip.w) * clip.h < kClipWorthIt * QuadArea(v);
+      }
     }
 
     // The software renderer draws an axis-aligned quad as a plain copy and
     // then loses a quarter turn (it keeps flips): a turned quad is nudged off
     // the axes by a hair so that it goes through the triangle path.
-    if (quad && softwareRenderer_ && v[0].position.x == v[1].position.x && v[0].position.y == v[2].position.y)
+    if (softwareRenderer_ && v[0].position.x == v[1].position.x && v[0].position.y == v[2].position.y)
       v[3].position.x += kQuarterTurnNudge;
 
-    if (texture != heldTexture_ || texture->blend != mode) Flush();
+    if (texture != heldTexture_ || texture->blend != mode || clipped || heldClipped_) Flush();
     if (texture->blend != mode) {
       SDL_SetTextureBlendMode(texture->native, mode);
       texture->blend = mode;
     }
     heldTexture_ = texture;
+    heldClipped_ = clipped;
+    heldClip_ = clip;
     const int base = int(vertices_.size());
-    vertices_.insert(vertices_.end(), v, v + corners);
-    if (quad) {
-      for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
-    } else {
-      for (int k = 1; k + 1 < corners; ++k) {
-        indices_.push_back(base);
-        indices_.push_back(base + k);
-        indices_.push_back(base + k + 1);
-      }
-    }
+    vertices_.insert(vertices_.end(), v, v + 4);
+    for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
   }
 
   void DrawText(Font* font, const char* sjisBytes, int count, const Rect* rect, uint32_t format,
@@ -457,9 +476,12 @@ class SdlSpriteBatch final : public SpriteBatch {
     vertices_.clear();
     indices_.clear();
     heldTexture_ = nullptr;
+    heldClipped_ = false;
   }
 
   Texture* heldTexture_ = nullptr;
+  bool heldClipped_ = false;  // the held quad is one clipped to heldClip_
+  SDL_Rect heldClip_{};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   bool inBatch_ = false;

@@ -45,8 +45,8 @@ class Texture;
 Texture* CreateTexture(int width, int height, const uint32_t* argb);
 void ReleaseTexture(Texture* texture);
 // Works out now, from the texture's alpha, the part of each of these source
-// rectangles that holds ink, which the sprite batch then draws in place of
-// the whole rectangle (the same picture, fewer pixels filled). A rectangle
+// rectangles that holds ink: the sprite batch holds a large sprite to the
+// screen box around it (the same picture, fewer pixels filled). A rectangle
 // not named here is worked out the first time it is drawn.
 void PrepareInkBounds(Texture* texture, const Rect* rects, int count);
 int TextureWidth(const Texture* texture);

@@ -46,7 +46,7 @@ void LoadSheet(const sheets::Sheet& sheet, int32_t slot) {
   const Texture* before = slot >= 0 && slot < TEX_SLOT_COUNT ? g_textures[slot] : nullptr;
   LoadTexture(path.c_str(), sheet.side, sheet.side, slot);
   if (slot < 0 || slot >= TEX_SLOT_COUNT || g_textures[slot] == before) return;
-  // The sprites drawn from the sheet's cells send only their ink.
+  // The ink of every cell, worked out once: large sprites are clipped to it.
   std::vector<Rect> cells;
   for (const sheets::Region* region : sheet.regions)
     for (int32_t i = 0; i < region->count; ++i) cells.push_back(RegionRect(*region, i));

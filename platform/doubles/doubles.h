@@ -160,20 +160,22 @@ void FlushRenderer();
 
 // Records the geometry the sprite batch sends until FinishGeometryCapture,
 // which returns it as raw geometry for the calls above: the same triangles,
-// all on the texture that most of them used (null when nothing was sent).
+// cut to their clips, all on the texture that most of them used (null when
+// nothing was sent).
 void StartGeometryCapture();
 RawGeometry* FinishGeometryCapture();
 
-// While on, the sprite batch sends each sprite as its whole cell rather than
-// the part that holds ink: the same picture, the reference the ink-bounded
-// quads are compared with. Off by default.
-void SetWholeCellQuads(bool on);
-// The outline (texel corners, in order) the sprite batch sends for this
-// source rectangle of the texture on a renderer that takes outlines: empty
-// when nothing in it shows. False when it sends the whole rectangle.
+// While on, the sprite batch draws every sprite unclipped rather than held
+// to the box around its ink: the same picture, the reference the clipped
+// frame is compared with. Off by default.
+void SetSpritesUnclipped(bool on);
+// The outline (texel corners, in order) around the ink of this source
+// rectangle of the texture, whose screen box the sprite batch clips a large
+// cell to: empty when nothing in it shows. False when the ink fills it.
 bool InkOutline(Texture* texture, const Rect& src, std::vector<Vec2>* corners);
-// The window pixels covered by the triangles the sprite batch has sent
-// since the last reset (overlaps counted each time: the fill).
+// The window pixels covered by the triangles the sprite batch has sent,
+// within their clips, since the last reset (overlaps counted each time: the
+// fill).
 double SentPixels();
 void ResetSentPixels();
 

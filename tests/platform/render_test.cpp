@@ -536,3 +536,43 @@ TEST_F(DeviceTest, InkOutlinesHoldEveryPointThatReadsInk) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture is drawn straight onto the window, scaled to fit with its
+// aspect kept; a screenshot reads it at the size the window shows it.
+TEST_F(DeviceTest, ThePictureFitsTheWindowAndIsReadAtItsSize) {
+  Texture* white = Solid(64, 48, 0xFFFFFFFFu);
+  const Vec2 tenfold{10.0f, 10.0f};
+  auto drawWhole = [&] {
+    plat::Clear(0);
+    ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+    sprite->SetTransform(MatrixTransformation2D(nullptr, 0.0f, &tenfold, nullptr, 0.0f, nullptr));
+    sprite->Draw(white, nullptr, nullptr, nullptr, 0xFFFFFFFFu);
+    sprite->SetTransform(Matrix2D::Identity());
+    sprite->End();
+  };
+  struct Case {
+    int windowW, windowH, pictureW, pictureH;
+  };
+  // Wider than 4:3 (bars left and right), taller (bars above and below),
+  // and the game's own size.
+  for (const Case& c : {Case{1600, 960, 1280, 960}, Case{640, 960, 640, 480}, Case{640, 480, 640, 480}}) {
+    plat::SetWindowRect(plat::WindowRect{0, 0, c.windowW, c.windowH});
+    plat::Event e;
+    while (plat::PollEvent(e)) {
+    }
+    drawWhole();
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadFrame(px, w, h));
+    EXPECT_EQ(w, c.pictureW) << c.windowW << "x" << c.windowH;
+    EXPECT_EQ(h, c.pictureH) << c.windowW << "x" << c.windowH;
+    size_t lit = 0;
+    for (uint32_t p : px) lit += (p & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_EQ(lit, px.size()) << "the picture fills what is read";
+    EXPECT_EQ(plat::Present(), plat::DeviceResult::Ok);
+  }
+}
+
+}  // namespace

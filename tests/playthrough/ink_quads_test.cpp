@@ -1,18 +1,15 @@
-// Sprites sent as the part of their cell that holds ink draw the same
-// picture as their whole cells in the stage-1 boss fight
-// (the busiest frame of the stage: clouds, the boss, its bullets, the ship
-// and the gauges). The frame's own draws are replayed through the device's
-// sprite batch both ways.
+// Large sprites held to the screen box around their ink draw the same
+// picture, pixel for pixel, as unclipped, in the stage-1 boss fight (the
+// busiest frame of the stage: clouds, the boss, its bullets, the ship and
+// the gauges), and fill at most 0.8 of the pixels. The frame's own draws
+// are replayed through the device's sprite batch both ways.
 //
 // On OpenGL (under an X server with Mesa):
 //   KV_INK_OPENGL=1 xvfb-run -a ./build/tests/test_playthrough --gtest_filter='InkQuads.*'
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "combat/bosses/boss1.h"
@@ -31,9 +28,9 @@ struct Frame {
   double sent = 0.0;
 };
 
-Frame Replay(const std::vector<harness::SpriteDraw>& draws, bool wholeCells) {
+Frame Replay(const std::vector<harness::SpriteDraw>& draws, bool unclippedSprites) {
   SpriteBatch* batch = DeviceSpriteBatch();
-  plat::SetWholeCellQuads(wholeCells);
+  plat::SetSpritesUnclipped(unclippedSprites);
   plat::ResetSentPixels();
   plat::Clear(0);
   batch->Begin(SPRITE_ALPHABLEND);
@@ -48,11 +45,11 @@ Frame Replay(const std::vector<harness::SpriteDraw>& draws, bool wholeCells) {
   f.sent = plat::SentPixels();
   int w = 0, h = 0;
   EXPECT_TRUE(plat::ReadFrame(f.pixels, w, h));
-  plat::SetWholeCellQuads(false);
+  plat::SetSpritesUnclipped(false);
   return f;
 }
 
-TEST(InkQuads, TheBossFightLooksTheSameFromInkAsFromWholeCells) {
+TEST(InkQuads, TheBossFightLooksTheSameFromInkAsFromUnclippedSprites) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   const bool opengl = std::getenv("KV_INK_OPENGL") != nullptr;
   harness::Game game;
@@ -91,27 +88,15 @@ TEST(InkQuads, TheBossFightLooksTheSameFromInkAsFromWholeCells) {
     plat::SetNullRenderer(true);
     ASSERT_EQ(whole.pixels.size(), ink.pixels.size());
     size_t differ = 0, first = 0;
-    int most = 0;
-    for (size_t p = 0; p < whole.pixels.size(); ++p) {
-      if (whole.pixels[p] == ink.pixels[p]) continue;
-      if (differ++ == 0) first = p;
-      for (int shift : {0, 8, 16, 24})
-        most = std::max(most, std::abs(int((whole.pixels[p] >> shift) & 0xFF) - int((ink.pixels[p] >> shift) & 0xFF)));
-    }
-    const std::string where = "first at (" + std::to_string(first % 640) + ", " + std::to_string(first / 640) +
-                              ") in sample " + std::to_string(sample);
-    if (!opengl) {
-      // The software renderer is sent whole cells either way.
-      EXPECT_EQ(differ, 0u) << where;
+    for (size_t p = 0; p < whole.pixels.size(); ++p)
+      if (whole.pixels[p] != ink.pixels[p] && differ++ == 0) first = p;
+    EXPECT_EQ(differ, 0u) << "first at (" << first % 640 << ", " << first / 640 << ") in sample " << sample;
+    if (opengl) {
+      EXPECT_LE(ink.sent, 0.8 * whole.sent) << "sample " << sample;
+    } else {
+      // The software renderer is sent every sprite unclipped.
       EXPECT_EQ(ink.sent, whole.sent);
-      continue;
     }
-    // On OpenGL the outline's own triangles interpolate the texture
-    // coordinates with other roundings than the cell's two: a handful of
-    // pixels may land one level apart, no more.
-    EXPECT_LE(most, 1) << where;
-    EXPECT_LE(differ, whole.pixels.size() / 2000) << where;
-    EXPECT_LE(ink.sent, 0.8 * whole.sent) << "sample " << sample;
   }
   unsetenv("SDL_RENDER_DRIVER");
 }
