@@ -27,23 +27,27 @@ class SceneStandIn : public TaskEx {
   void Draw(SpriteBatch*) override {}
 };
 
+// The scenes built so far, each with its maker.
+struct SceneMaker {
+  SceneId scene;
+  void (*make)(int32_t arg);
+};
+constexpr SceneMaker kMakers[] = {
+    {SCENE_TITLE, [](int32_t arg) { TaskNew<Title>(kTitlePriority, arg); }},
+    {SCENE_STAGE1, [](int32_t arg) { TaskNew<Stage1>(kScenePriority, arg); }},
+    {SCENE_GAME_OVER, [](int32_t) { TaskNew<GameOver>(kGameOverPriority); }},
+};
+
 }  // namespace
 
 void CreateScene(SceneId scene, int32_t arg) {
-  switch (scene) {
-    case SCENE_TITLE:
-      TaskNew<Title>(0.5f, arg);
-      break;
-    case SCENE_STAGE1:
-      TaskNew<Stage1>(0.3f, arg);
-      break;
-    case SCENE_GAME_OVER:
-      TaskNew<GameOver>(kGameOverPriority);
-      break;
-    default:
-      TaskNew<SceneStandIn>(0.3f, static_cast<int32_t>(scene), arg);
-      break;
+  for (const SceneMaker& row : kMakers) {
+    if (row.scene == scene) {
+      row.make(arg);
+      return;
+    }
   }
+  TaskNew<SceneStandIn>(kScenePriority, static_cast<int32_t>(scene), arg);
 }
 
 void ReturnToTitle(Task* self) {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "scenes/front/title.h"  // the title's phases (TITLE_LOGO ...)
+class Task;
 
 enum SceneId : int32_t {
   SCENE_TITLE = 0,
@@ -24,6 +24,15 @@ enum SceneId : int32_t {
   SCENE_ENDING7 = 105,
   SCENE_ENDING8 = 106,
   SCENE_GAME_OVER = 200,
+};
+
+// The title's phases; the title is created with the one it starts in.
+enum TitlePhase : int32_t {
+  TITLE_LOGO = 19,
+  TITLE_MENU = 20,
+  TITLE_LEAVING = 21,
+  TITLE_ANIMATION = 22,
+  TITLE_CONTROLS = 23,
 };
 
 // Creates the scene's task with its constructor argument: the title (arg:

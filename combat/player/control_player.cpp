@@ -134,6 +134,12 @@ void ControlPlayer::UpdatePhase() {
 
   auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
   if (ship == nullptr) return;
+  // A ship shot down while it glides in falls and is lost as in play: the
+  // stage clock stands still while it is down and would never end the entry.
+  if (phase == CONTROL_ENTRY && ship->state == STATE_PLAYER_DOWN) {
+    phaseTimer = 0;
+    phase = CONTROL_PLAY;
+  }
   switch (phase) {
     case CONTROL_ENTRY:
       if (g_stageFrame <= kEntryWaitFrames) break;

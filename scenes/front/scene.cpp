@@ -7,9 +7,11 @@
 #include "core/audio/music.h"
 #include "core/audio/sound.h"
 #include "core/data/map.h"
+#include "core/graphics/texture.h"
 #include "core/tasks/find.h"
 #include "core/text/message.h"
 #include "platform/system.h"
+#include "scenes/front/control_message.h"
 #include "scenes/front/fade.h"
 
 namespace {
@@ -62,8 +64,6 @@ void TallyText(const char* text, float x, float y, int32_t centred) {
   TaskNew<message>(0.8f, MSG_STYLE_BANNER, text, x, y, 1500, centred);
 }
 
-Score* FindScore() { return TaskFind<Score>(TASK_SCORE, 0); }
-
 }  // namespace
 
 const CleanUpRow* CleanUpOf(SceneId scene) {
@@ -112,6 +112,13 @@ void AddTallyPoints(int64_t points, float x, float y) {
   score->AddPoints(0u - taken, POINTS_BONUS, x, y);
 }
 
+void LoadSceneSheets(std::span<const SceneSheet> rows) {
+  for (const SceneSheet& row : rows) {
+    const sheets::Sheet* sheet = g_difficulty == DIFF_EASY && row.easySheet != nullptr ? row.easySheet : row.sheet;
+    if (sheet != nullptr) LoadSheet(*sheet, row.slot);
+  }
+}
+
 void RaiseStageProgress(int32_t n) {
   if (n <= 0) return;
   if (g_difficulty == DIFF_EASY) {
@@ -131,7 +138,9 @@ Scene::Scene(SceneId id, int32_t mode, const SceneSetup& setup) noexcept
       placeShip(setup.placeShip),
       parallaxDivisor(setup.parallaxDivisor == 0 ? -10 : setup.parallaxDivisor),
       tuneParam(setup.tuneParam),
-      tune(setup.tune) {
+      tune(setup.tune),
+      timeline(setup.timeline),
+      pieces(setup.pieces) {
   type = TASK_SCENE;
   kind = mode;
   g_playState = PLAY_NORMAL;
@@ -140,13 +149,36 @@ Scene::Scene(SceneId id, int32_t mode, const SceneSetup& setup) noexcept
   tallyCounter = 0;
   g_bossStartFrame = 0;
   g_scrollSpeed = setup.scrollSpeed;
+  LoadSceneSheets(setup.sheets);
 }
 
 bool Scene::LoadSceneMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h) {
   if (LoadMap(path, grid, rows, cols, w, h) != 0) return true;
+  FailLoad();
+  return false;
+}
+
+void Scene::FailLoad() {
   loadFailed = 1;
   g_gameMode = MODE_LOAD_ERROR;
-  return false;
+}
+
+void Scene::RunTimeline() {
+  const uint32_t f = g_stageFrame;
+  for (const TimelineRow& row : timeline) {
+    const uint32_t last = row.through > row.frame ? row.through : row.frame;
+    if (f >= row.frame && f <= last) row.event(*this);
+  }
+}
+
+void Scene::ShowMessage(int32_t index, float px, float py, int32_t frames, int32_t framesPerChar, int32_t centred) {
+  if (auto* window = TaskFind<ControlMessage>(TASK_CONTROL_MESSAGE, 0)) {
+    window->Show(index, px, py, frames, framesPerChar, centred);
+  }
+}
+
+void Scene::ShowBanner(int32_t style, const char* text, float py, int32_t frames) {
+  TaskNew<message>(0.9f, style, text, 320.0f, py, frames, 1);
 }
 
 void Scene::StartScene() {

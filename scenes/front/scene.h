@@ -1,31 +1,38 @@
-// What every scene director shares: the constructor steps, the parallax
-// offset, the stage-clear tally, the fade handshake, the clean-up of the old
-// scene's tasks and the creation of the next scene (the hand-over).
+// What every scene director shares: the constructor steps, its sheets, its
+// timeline, its background pieces, the parallax offset, the stage-clear
+// tally, the fade handshake, the clean-up of the old scene's tasks and the
+// creation of the next scene (the hand-over).
 //
-// A director derives from Scene and calls, in its constructor,
+// A director derives from Scene, gives it its setup (sheets, timeline,
+// pieces, start values) and calls, in its constructor,
 //
-//   Stage2::Stage2(int32_t mode) : Scene(SCENE_STAGE2, mode, kSetup) {
-//     LoadTexture(...);                        // its textures
-//     LoadSceneMap("DATA/map/...", ...);       // its maps (a failure ends the run)
+//   Stage2::Stage2(int32_t mode) : Scene(SCENE_STAGE2, mode, kSetup) {   // loads kSetup's sheets
+//     LoadSceneMap("DATA/map/...", ground, kDrawnGround);  // its maps (a failure ends the run)
 //     StartScene();                            // frame 0, phase, progress, music, fade, ship
 //   }
 //
-// and, in its Update, its timeline, then
+// and, in its Update, where its Part orders them,
 //
-//   CountFrame();                 // where its Part counts the frame
-//   UpdateParallax();
+//   RunTimeline();                // the rows of the current frame
 //   if (RunHandOver() == HANDOVER_STOP) return;   // phases 26-30
+//   SpawnPieces();                // the clouds and other pieces that keep coming
+//   CountFrame();
+//   UpdateParallax();
 //
 // Directors with their own tally lines (bonus stage, stage 7) override
 // TallyLine; the bonus stage removes its pods in BeforeCleanUp.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "core/state/globals.h"
 #include "combat/player/score.h"
+#include "core/data/sheets/sheet.h"
+#include "core/state/globals.h"
 #include "core/tasks/task.h"
 #include "scenes/factory.h"
+#include "scenes/stages/map_ground.h"
+#include "scenes/stages/stage_bg.h"
 
 inline constexpr float kScenePriority = 0.3f;
 inline constexpr float kSpawnerPriority = 0.9f;
@@ -35,6 +42,29 @@ enum StageMode : int32_t {
   STAGE_MODE_TITLE_BG = 0,
   STAGE_MODE_PLAY = 1,
   STAGE_MODE_TITLE_BG_LIT = 77,
+};
+
+// A sheet of the inventory and the slot a scene loads it into; on the easy
+// difficulty easySheet instead when there is one.
+struct SceneSheet {
+  int32_t slot;
+  const sheets::Sheet* sheet;
+  const sheets::Sheet* easySheet = nullptr;
+};
+// Loads the rows' sheets in order.
+void LoadSceneSheets(std::span<const SceneSheet> rows);
+
+class Scene;
+// One event of a scene's timeline: run when g_stageFrame equals frame, or on
+// every frame from frame to through (kEveryFrameOn: to the end). The rows
+// run in table order, every update whose frame matches: while the clock
+// stands still (the ship down) a row of that frame runs again.
+using SceneEvent = void (*)(Scene& scene);
+inline constexpr uint32_t kEveryFrameOn = UINT32_MAX;
+struct TimelineRow {
+  uint32_t frame;
+  SceneEvent event;
+  uint32_t through = 0;
 };
 
 // The fixed start values of one scene.
@@ -48,6 +78,9 @@ struct SceneSetup {
   float tuneParam = 0.0f;         // the MUSIC_H parameter
   int32_t placeShip = 1;          // 1: the ship is put at (320, 300)
   int32_t parallaxDivisor = -10;  // counter2 = trunc(ship x - 320) / divisor
+  std::span<const SceneSheet> sheets{};   // loaded by the Scene constructor
+  std::span<const TimelineRow> timeline{};  // run by RunTimeline
+  std::span<const PieceRule> pieces{};    // run by SpawnPieces
 };
 
 // How a director's tally differs from the common one.
@@ -114,6 +147,11 @@ class Scene : public TaskEx {
   // The clean-up and the hand-over of phases 26-30, run once per update.
   HandOverResult RunHandOver();
 
+  // Message index in the message window (nothing without a window).
+  void ShowMessage(int32_t index, float x, float y, int32_t frames, int32_t framesPerChar, int32_t centred);
+  // A stage banner: a pop-up of style centred on x 320 at priority 0.9.
+  static void ShowBanner(int32_t style, const char* text, float y, int32_t frames);
+
   SceneId sceneId = SCENE_TITLE;
   int32_t brightness = 255;
   int32_t tallyCounter = 0;
@@ -126,11 +164,27 @@ class Scene : public TaskEx {
   const char* tune = nullptr;  // a string literal of the scene's own setup
   TallyRules tally;
   TallyStats stats;
+  std::span<const TimelineRow> timeline;
+  std::span<const PieceRule> pieces;
 
  protected:
-  // Reads a map as the scene's maps are read; a failure sets
+  // Reads a map for a ground of the model and starts its scroll; a failure
+  // (the map reader's box, or a map too short for the model) sets
   // MODE_LOAD_ERROR (the program ends) and the progress is not raised.
+  template <int ROWS, int COLS>
+  bool LoadSceneMap(const char* path, MapGround<ROWS, COLS>& ground, const ScrollModel& model) {
+    const bool read = LoadGroundMap(path, ground, model);
+    ground.Start(model);
+    if (!read) FailLoad();
+    return read;
+  }
+  // A map without a scroll, read the same way.
   bool LoadSceneMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h);
+  void FailLoad();
+  // The timeline rows of the current frame.
+  void RunTimeline();
+  // The setup's background-piece rules.
+  void SpawnPieces() { RunPieceRules(pieces, brightness); }
   // Steps 3-7: frame 0, phase, stage progress, music, fade in, the ship.
   void StartScene();
   // The fade handshake of PHASE_FADE_OUT: FADE_OUT from FADE_CLEAR,

@@ -12,12 +12,18 @@
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
 #include "platform/sprite.h"
+#include "scenes/front/scene.h"
 #include "scenes/front/title_run.h"
 #include "scenes/stages/stage4/stage4.h"
 
 namespace {
 
 inline constexpr float kBackgroundPriority = 0.3f;
+
+constexpr SceneSheet kSheets[] = {
+    {TEX_BG_E, &sheets::sousa::kSheet},
+    {TEX_BG_F, &sheets::title_c2::kSheet},
+};
 inline constexpr int32_t kIdleFrames = 600;
 inline constexpr int32_t kControlsFrames = 1000;
 inline constexpr uint32_t kFormatCentred = DT_CENTER | DT_WORDBREAK;  // 0x11
@@ -113,8 +119,7 @@ Title::Title(int32_t phase) noexcept {
   g_hitTestCount = 0;
   g_fps = 0;
   g_tileTestCount = 0;
-  LoadTexture("DATA/KDAT/a-sousa.kdat", 512, 512, TEX_BG_E);
-  LoadTexture("DATA/KDAT/a-title_c2.kdat", 512, 512, TEX_BG_F);
+  LoadSceneSheets(kSheets);
   TaskNew<Ogg_music>(kMusicTaskPriority);
   if (phase == TITLE_ANIMATION) {
     x = 500.0f;
@@ -213,6 +218,7 @@ void Title::Confirm() {
   }
   if (confirmLatch != 0) return;
   confirmLatch = 1;
+  const bool idleFade = state == TITLE_MENU && idleTimer > kIdleFrames;
   idleTimer = 0;
   switch (state) {
     case TITLE_LOGO:
@@ -229,6 +235,12 @@ void Title::Confirm() {
       break;
     }
     case TITLE_MENU:
+      // X during the idle fade brings the whole title back at once, as a
+      // direction does.
+      if (idleFade) {
+        RestoreMenu();
+        break;
+      }
       if (menuAlpha != 255) {
         menuAlpha = 255;
         break;
@@ -349,14 +361,7 @@ void Title::MenuFades() {
     return;
   }
   if (idleTimer == 0 && direction == 1) {
-    streakAlpha = 192;
-    beamAlpha = 192;
-    artAlpha = 255;
-    bandAlpha = 255;
-    menuAlpha = 255;
-    direction = 0;
-    alpha = 0;
-    phaseTimer = 0;
+    RestoreMenu();
     return;
   }
   if (menuAlpha < 255) ++menuAlpha;
@@ -369,6 +374,17 @@ void Title::MenuFades() {
     alpha = 0;
     phaseTimer = 0;
   }
+}
+
+void Title::RestoreMenu() {
+  streakAlpha = 192;
+  beamAlpha = 192;
+  artAlpha = 255;
+  bandAlpha = 255;
+  menuAlpha = 255;
+  direction = 0;
+  alpha = 0;
+  phaseTimer = 0;
 }
 
 void Title::Logo() {

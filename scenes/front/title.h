@@ -6,14 +6,7 @@
 #include <cstdint>
 
 #include "core/tasks/task.h"
-
-enum TitlePhase : int32_t {
-  TITLE_LOGO = 19,
-  TITLE_MENU = 20,
-  TITLE_LEAVING = 21,
-  TITLE_ANIMATION = 22,
-  TITLE_CONTROLS = 23,
-};
+#include "scenes/factory.h"  // TitlePhase
 
 enum MenuItem : int32_t {
   MENU_EASY = 0,
@@ -64,6 +57,7 @@ class Title : public TaskEx {
   void Confirm();
   void Directions();
   void MenuFades();
+  void RestoreMenu();
   void Logo();
   void Animation();
   void Controls();

@@ -233,12 +233,36 @@ void StageBG::Draw(SpriteBatch* sprite) {
   const Vec3 centre{(srcRect[2] - srcRect[0]) / 2.0f, (srcRect[3] - srcRect[1]) / 2.0f, 0.0f};
   Vec3 position{x / scaleX, y / scaleY, 0.0f};
   if (kind < SBG_FALLING_STRIP) position.y -= srcRect[3] - srcRect[1];
-  // Scaled and turned about the piece's own (x, y).
+  // Scaled about the origin, as every sprite is, so that the position lands
+  // on (x, y) (a cloud's picture its scaled height above it) and the piece
+  // leaves through the bottom edge before its deletion; turned about (x, y).
   const Vec2 about{x, y};
   const Vec2 scaling{scaleX, scaleY};
-  sprite->SetTransform(MatrixTransformation2D(&about, 0.0f, &scaling, &about, angle, nullptr));
+  sprite->SetTransform(MatrixTransformation2D(nullptr, 0.0f, &scaling, &about, angle, nullptr));
   sprite->Draw(textureSlot >= 0 && textureSlot < TEX_SLOT_COUNT ? g_textures[textureSlot] : nullptr, &src,
                &centre, &position, Argb(alpha, colour, colour, colour));
   sprite->SetTransform(Matrix2D::Identity());
   ++g_spriteCount;
+}
+
+void CreatePieces(std::span<const PiecePlacement> pieces) {
+  for (const PiecePlacement& p : pieces) TaskNew<StageBG>(p.priority, p.kind, p.x, p.y, p.speed, p.colour);
+}
+
+void RunPieceRules(std::span<const PieceRule> rules, int32_t brightness) {
+  const uint32_t f = g_stageFrame;
+  for (const PieceRule& rule : rules) {
+    if (f < rule.from || rule.choices.empty() || rule.chance <= 0) continue;
+    if (std::rand() % rule.chance != 7 || TaskCount(rule.capType) >= rule.cap) continue;
+    const size_t n = rule.choices.size();
+    const PieceChoice& c = n > 1 ? rule.choices[static_cast<size_t>(std::rand() % static_cast<int>(n))] : rule.choices[0];
+    float px = 0.0f;
+    float py = 0.0f;
+    if (rule.xRange > 0) {
+      px = static_cast<float>(std::rand() % rule.xRange);
+      py = rule.y;
+    }
+    const float speed = rule.speedAddsScroll != 0 ? g_scrollSpeed + c.speed : c.speed;
+    TaskNew<StageBG>(c.priority, c.kind, px, py, speed, rule.colour == kSceneBrightness ? brightness : rule.colour);
+  }
 }

@@ -5,6 +5,7 @@
 // (TASK_BACKGROUND for clouds, TASK_DECOR for the others).
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "core/tasks/task.h"
 
@@ -54,3 +55,38 @@ class StageBG : public TaskEx {
  private:
   void SetSource(const void* kindRow);
 };
+
+// One piece a scene places itself: StageBG(kind, x, y, speed, colour) at
+// its priority.
+struct PiecePlacement {
+  int32_t kind;
+  float x, y, speed;
+  int32_t colour;
+  float priority;
+};
+void CreatePieces(std::span<const PiecePlacement> pieces);
+
+// A piece a rule may choose: its kind, speed and priority.
+struct PieceChoice {
+  int32_t kind;
+  float speed;
+  float priority;
+};
+// The colour of a rule's pieces that takes the scene's brightness.
+inline constexpr int32_t kSceneBrightness = -1;
+// A rule that keeps pieces coming: on every frame from `from` on, when
+// rand() % chance is 7 and fewer than cap tasks of capType exist, one piece
+// of the choices (r = rand() % their count picks it when there are several).
+struct PieceRule {
+  uint32_t from;
+  int32_t chance;
+  int32_t capType;
+  uint32_t cap;
+  std::span<const PieceChoice> choices;
+  int32_t xRange;           // 0: x and y 0, so that a cloud places itself; else x = rand() % xRange
+  float y;                  // with xRange
+  int32_t speedAddsScroll;  // 1: the speed is g_scrollSpeed plus the choice's
+  int32_t colour;           // kSceneBrightness: the scene's brightness
+};
+// The rules in order, for a scene drawn at brightness.
+void RunPieceRules(std::span<const PieceRule> rules, int32_t brightness);

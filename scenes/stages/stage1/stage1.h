@@ -3,10 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/data/map.h"
 #include "scenes/front/scene.h"
-
-class Player;
+#include "scenes/stages/map_ground.h"
 
 class Stage1 : public Scene {
  public:
@@ -14,9 +12,9 @@ class Stage1 : public Scene {
   void Update() override;
   void Draw(SpriteBatch* sprite) override;
 
-  float scrollOffset = 0.0f;  // pixels scrolled within the current map row
-  MapGrid<150, 22> map;
-  int32_t mapRow = 0;  // one past the lowest map row on screen
+  // The floor: its offset within the current row, and mapRow one past the
+  // lowest map row on screen.
+  MapGround<150, 22> ground;
   int32_t foldTimer = 0;
   int32_t foldPos = 0;
   int32_t foldLimit = 21;
@@ -28,11 +26,8 @@ class Stage1 : public Scene {
  private:
   // Returns false when the rest of the update is skipped.
   bool Opening();
-  void LaunchGlide(Player* ship);
-  void Timeline();
-  void SpawnScenery();
   void FoldStep();
-  void DrawRow(SpriteBatch* sprite, int32_t mapRowIndex, float cy) const;
+  void DrawRow(SpriteBatch* sprite, const int32_t* cells, float cy) const;
   void DrawTile(SpriteBatch* sprite, int32_t tile, float cx, float cy) const;
 };
 

@@ -1,5 +1,6 @@
 #include "scenes/stages/stage4/stage4.h"
 
+#include "core/data/sheets/backgrounds.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
@@ -11,8 +12,13 @@ namespace {
 inline constexpr float kWrapAt = 768.0f;
 inline constexpr float kWrapBy = 1023.0f;
 
+constexpr SceneSheet kSheets[] = {
+    {TEX_BG_A, &sheets::titel_bg::kSheet},
+};
+
 constexpr SceneSetup kSetup = [] {
   SceneSetup s;
+  s.sheets = kSheets;
   s.stageNo = STAGE_4;
   s.scrollSpeed = 0.5f;
   s.parallaxDivisor = -4;
@@ -33,7 +39,6 @@ Stage4::Stage4(int32_t mode) noexcept : Scene(SCENE_STAGE4, mode, kSetup) {
   g_stageFrame = 99999;
   tallyCounter = 99999;
   g_stagePhase = PHASE_IDLE;
-  LoadTexture("DATA/KDAT/a-titel_BG.kdat", 512, 512, TEX_BG_A);
 }
 
 void Stage4::Update() {

@@ -2,6 +2,7 @@
 // the tally's darkening, deletion, and where the draw puts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -44,6 +45,23 @@ class StageBGTest : public ::testing::Test {
     return p;
   }
   static bool Alive() { return TaskCount(TASK_BACKGROUND) + TaskCount(TASK_DECOR) > 0; }
+  // The top of the piece's picture on screen this frame (the least y of its
+  // four corners).
+  static float DrawnTop(StageBG* p) {
+    plat::RecordingSpriteBatch rec;
+    EXPECT_TRUE(rec.Begin(SPRITE_ALPHABLEND));
+    p->Draw(&rec);
+    rec.End();
+    EXPECT_EQ(rec.Draws().size(), 1u);
+    const auto d = rec.Draws()[0];
+    const float left = d.position.x - d.centre.x, top = d.position.y - d.centre.y;
+    const float w = static_cast<float>(d.src.right - d.src.left), hh = static_cast<float>(d.src.bottom - d.src.top);
+    float least = 1e9f;
+    for (Vec2 corner : {Vec2{left, top}, Vec2{left + w, top}, Vec2{left, top + hh}, Vec2{left + w, top + hh}}) {
+      least = std::min(least, d.transform.Apply(corner).y);
+    }
+    return least;
+  }
   // The screen point where the piece's picture is centred this frame.
   static Vec2 DrawnCentre(StageBG* p) {
     plat::RecordingSpriteBatch rec;
@@ -130,6 +148,33 @@ TEST_F(StageBGTest, CloudsGrowDriftAndLeaveBelow) {
   EXPECT_TRUE(Alive());
   TaskRunAll();
   EXPECT_FALSE(Alive());
+}
+
+// No cloud is deleted while its picture is still on screen: each kind, at
+// the slowest speed a stage gives it and turned the furthest, leaves through
+// the bottom edge first.
+TEST_F(StageBGTest, CloudsLeaveThroughTheBottomEdgeBeforeTheyGo) {
+  constexpr float kSlowest[13] = {3.5f, 3.0f, 3.0f, 3.0f, 2.5f, 2.75f, 3.25f, 2.0f, 2.0f, 2.0f, 2.0f, 4.25f, 4.25f};
+  for (int32_t kind = SBG_CLOUD_0; kind <= SBG_CLOUD_12; ++kind) {
+    SetUp();
+    StageBG* p = Make(kind, 560.0f, 1.0f, 0.0f, 255);
+    p->angle = 0.2f + 2.5f * kDeg;
+    p->speed = kSlowest[kind] - 8.0f * 2.5f * kDeg;
+    float lastTop = -1e9f;
+    bool seen = false;
+    int frames = 0;
+    while (Alive() && frames < 5000) {
+      lastTop = DrawnTop(p);
+      seen |= lastTop < 480.0f;
+      TaskRunAll();
+      ++frames;
+    }
+    EXPECT_TRUE(seen) << kind;
+    EXPECT_FALSE(Alive()) << kind;
+    EXPECT_GT(lastTop, 480.0f) << "cloud " << kind << " deleted on screen after " << frames << " frames";
+    TearDown();
+  }
+  SetUp();
 }
 
 TEST_F(StageBGTest, TallyDarkensEveryKindButTheCutIn) {
@@ -251,13 +296,17 @@ TEST_F(StageBGTest, DrawPlacesThePicture) {
   const Vec2 a = DrawnCentre(strip);
   EXPECT_NEAR(a.x, 100.0f, 1e-3f);
   EXPECT_NEAR(a.y, 300.0f, 1e-3f);
-  // A cloud: (x, y) + R(angle) (x (1 - s), y (1 - s) - h s).
+  // Scaled about the origin: a scene picture lands on (x, y) at any scale,
+  // a cloud at (x, y) + R(angle) (0, -h s), its scaled height above.
+  StageBG* cutIn = Make(SBG_CUT_IN, 300.0f, 200.0f, 0.0f, 0);
+  const Vec2 z = DrawnCentre(cutIn);
+  EXPECT_NEAR(z.x, 300.0f, 1e-3f);
+  EXPECT_NEAR(z.y, 200.0f, 1e-3f);
   StageBG* cloud = Make(SBG_CLOUD_1, 200.0f, 100.0f, 1.0f, 230);
-  const float s = cloud->scaleX, h = 128.0f, c = std::cos(cloud->angle), sn = std::sin(cloud->angle);
-  const float ox = 200.0f * (1 - s), oy = 100.0f * (1 - s) - h * s;
+  const float s = cloud->scaleY, h = 128.0f, c = std::cos(cloud->angle), sn = std::sin(cloud->angle);
   const Vec2 b = DrawnCentre(cloud);
-  EXPECT_NEAR(b.x, 200.0f + c * ox - sn * oy, 1e-2f);
-  EXPECT_NEAR(b.y, 100.0f + sn * ox + c * oy, 1e-2f);
+  EXPECT_NEAR(b.x, 200.0f + sn * h * s, 1e-2f);
+  EXPECT_NEAR(b.y, 100.0f - c * h * s, 1e-2f);
   // A piece whose scale has run to 0 or below draws nothing.
   cloud->scaleX = 0.0f;
   plat::RecordingSpriteBatch rec;

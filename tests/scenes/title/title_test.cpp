@@ -226,13 +226,25 @@ TEST(Title, IdleMenuFadesToTheControlsScreenAndAKeyRestoresIt) {
   Game game;
   ASSERT_TRUE(game.Start(Fast()));
   ToMenu(game);
-  game.Turns(601);
-  EXPECT_EQ(TheTitle()->direction, 1) << "601 idle frames start the fade";
-  EXPECT_EQ(TheTitle()->state, TITLE_MENU);
-  Tap(game, harness::kDikLeft);
-  EXPECT_EQ(TheTitle()->direction, 0);
-  EXPECT_EQ(TheTitle()->menuAlpha, 255);
-  EXPECT_EQ(TheTitle()->artAlpha, 255);
+  // A direction or X during the fade brings the whole title back (art,
+  // bands, streak, beam and menu); X chooses nothing.
+  for (int key : {harness::kDikLeft, harness::kDikX}) {
+    game.Turns(601);
+    EXPECT_EQ(TheTitle()->direction, 1) << "601 idle frames start the fade";
+    game.Turns(20);
+    ASSERT_EQ(TheTitle()->state, TITLE_MENU);
+    ASSERT_LT(TheTitle()->artAlpha, 255);
+    Tap(game, key);
+    const Title* t = TheTitle();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->state, TITLE_MENU) << key;
+    EXPECT_EQ(t->direction, 0) << key;
+    EXPECT_EQ(t->menuAlpha, 255) << key;
+    EXPECT_EQ(t->artAlpha, 255) << key;
+    EXPECT_EQ(t->bandAlpha, 255) << key;
+    EXPECT_EQ(t->streakAlpha, 192) << key;
+    EXPECT_EQ(t->beamAlpha, 192) << key;
+  }
   game.Turns(700);
   EXPECT_EQ(TheTitle()->state, TITLE_CONTROLS);
   game.Turns(100);
