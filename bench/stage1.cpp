@@ -224,7 +224,7 @@ void BossFightRasterised(benchmark::State& state, Renderer renderer) {
   SpriteBatch* recording = g_sprite;
   g_sprite = DeviceSpriteBatch();
   struct Side {
-    double frameMs = 0.0, rawMs = 0.0, pixels = 0.0;
+    double frameMs = 0.0, rawMs = 0.0, pixels = 0.0, calls = 0.0;
     int frames = 0;
   } side[2];  // unclipped, clipped to the ink
   double updateUs = 0.0;
@@ -238,6 +238,7 @@ void BossFightRasterised(benchmark::State& state, Renderer renderer) {
     TaskRunAll();
     const Clock::time_point tm = Clock::now();
     plat::ResetSentPixels();
+    const uint64_t callsBefore = plat::GeometryCallCount();
     plat::StartGeometryCapture();
     RenderFrame();
     plat::FlushRenderer();
@@ -245,6 +246,7 @@ void BossFightRasterised(benchmark::State& state, Renderer renderer) {
     plat::RawGeometry* raw = plat::FinishGeometryCapture();
     Side& s = side[ink ? 1 : 0];
     s.pixels += plat::SentPixels();
+    s.calls += double(plat::GeometryCallCount() - callsBefore);
     const Clock::time_point r0 = Clock::now();
     plat::PresentRawGeometry(raw);
     plat::FlushRenderer();
@@ -266,6 +268,7 @@ void BossFightRasterised(benchmark::State& state, Renderer renderer) {
     s.frameMs /= s.frames;
     s.rawMs /= s.frames;
     s.pixels /= s.frames * kScreen;
+    s.calls /= s.frames;
   }
   state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
   state.counters["unclipped_screens"] = side[0].pixels;
@@ -274,14 +277,15 @@ void BossFightRasterised(benchmark::State& state, Renderer renderer) {
   state.counters["clipped_ms"] = side[1].frameMs;
   state.counters["raw_ms"] = side[1].rawMs;
   state.counters["clipped_over_raw"] = side[1].frameMs / side[1].rawMs;
-  char line[400];
+  char line[512];
   std::snprintf(line, sizeof line,
                 "%s boss-fight frame (draw pass, rasterising, present):\n"
-                "  unclipped:      %.3f screens filled, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
-                "  clipped to ink: %.3f screens filled, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
+                "  unclipped:      %.3f screens filled, %.0f calls, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
+                "  clipped to ink: %.3f screens filled, %.0f calls, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
                 "  fill clipped / unclipped %.3f\n",
-                label.c_str(), side[0].pixels, side[0].frameMs, side[0].rawMs, side[0].frameMs / side[0].rawMs,
-                side[1].pixels, side[1].frameMs, side[1].rawMs, side[1].frameMs / side[1].rawMs,
+                label.c_str(), side[0].pixels, side[0].calls, side[0].frameMs, side[0].rawMs,
+                side[0].frameMs / side[0].rawMs, side[1].pixels, side[1].calls, side[1].frameMs, side[1].rawMs,
+                side[1].frameMs / side[1].rawMs,
                 side[1].pixels / side[0].pixels);
   g_summary += line;
 }

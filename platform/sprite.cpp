@@ -272,10 +272,10 @@ constexpr float kQuarterTurnNudge = 1.0f / 256.0f;
 
 // The picture's size (the renderer's logical size).
 constexpr int kScreenW = 640, kScreenH = 480;
-// A cell of at least this many texels whose ink box on the screen is less
-// than this part of its quad is drawn clipped to that box (a call of its own).
-constexpr int64_t kClipCellTexels = 48 * 48;
-constexpr double kClipWorthIt = 0.8;
+// A sprite is drawn clipped to the screen box of its ink (in a call of its
+// own, which costs the renderer about as much as filling this many pixels)
+// when that saves at least these many.
+constexpr double kClipSavesPixels = 8192.0;
 
 double QuadArea(const SDL_Vertex v[4]) {
   auto tri = [&](int a, int b, int c) {
@@ -388,16 +388,17 @@ class SdlSpriteBatch final : public SpriteBatch {
     }
 
     // Blended, a texel without alpha leaves the frame as it was: a large
-    // cell is drawn whole, as it always is, but the renderer is held to the
-    // screen box around its ink (a clip changes no sampling: the picture is
-    // the same, fewer pixels are filled). Not worth a call of its own for a
-    // small cell or one mostly inked; not on the software renderer, which
-    // copies a clipped quad otherwise than a whole one.
+    // sprite is drawn whole, as it always is, but the renderer is held to
+    // the screen box around its ink (a clip changes no sampling: the picture
+    // is the same, fewer pixels are filled). Not worth a call of its own for
+    // a small sprite or one mostly inked; not on the software renderer,
+    // which copies a clipped quad otherwise than a whole one.
     const auto& hooks = plat::seam::g_hooks;
     const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     bool clipped = false;
     SDL_Rect clip{};
-    if (mode == SDL_BLENDMODE_BLEND && !softwareRenderer_ && int64_t(rr - l) * (b - t) >= kClipCellTexels &&
+    const double quadArea = QuadArea(v);
+    if (mode == SDL_BLENDMODE_BLEND && !softwareRenderer_ && quadArea >= kClipSavesPixels &&
         !(hooks.unclippedSprites && hooks.unclippedSprites())) {
       const InkShape& ink = plat::detail::InkOf(*texture, l, t, rr, b);
       if (ink.count == 0) return;
@@ -417,7 +418,7 @@ class SdlSpriteBatch final : public SpriteBatch {
         const float fy1 = std::min(std::ceil(y1) + 1.0f, float(kScreenH));
         if (fx1 <= fx0 || fy1 <= fy0) return;  // the ink is off the screen
         clip = {int(fx0), int(fy0), int(fx1 - fx0), int(fy1 - fy0)};
-        clipped = double(clip.w) * clip.h < kClipWorthIt * QuadArea(v);
+        clipped = quadArea - double(clip.w) * clip.h >= kClipSavesPixels;
       }
     }
 
