@@ -2,6 +2,8 @@
 
 #include "combat/bosses/boss1.h"
 #include "combat/enemies/enemy.h"
+#include "combat/large/kinds_chain.h"
+#include "combat/large/kinds_ground.h"
 #include "combat/large/kinds_medium.h"
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 // Every kind file's rows.
 constexpr std::span<const LargeKindRow> kTables[] = {
     kMediumKinds,
+    kGroundKinds,
+    kChainKinds,
     kBoss1Kinds,
 };
 
