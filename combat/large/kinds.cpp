@@ -1,6 +1,7 @@
 #include "combat/large/kinds.h"
 
 #include "combat/bosses/boss1.h"
+#include "combat/bosses/boss2.h"
 #include "combat/enemies/enemy.h"
 #include "combat/large/kinds_chain.h"
 #include "combat/large/kinds_ground.h"
@@ -14,6 +15,7 @@ constexpr std::span<const LargeKindRow> kTables[] = {
     kGroundKinds,
     kChainKinds,
     kBoss1Kinds,
+    kBoss2Kinds,
 };
 
 constexpr LargeKindRow kPlainKind{.first = 0, .last = -1};
