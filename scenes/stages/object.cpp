@@ -14,7 +14,7 @@
 #include "combat/player/player.h"
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
-#include "core/data/sheets/slots.h"
+#include "core/data/sheets/all.h"
 #include "core/graphics/draw.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
@@ -52,6 +52,20 @@ constexpr float kHeavyBlow = 1200.0f;
 
 // ---- The kinds ---------------------------------------------------------------
 
+// A source rectangle of the kind table: left, top, right, bottom.
+struct RectRow {
+  float v[4];
+};
+// Cell `cell` of a region of the inventory's sheets.
+constexpr RectRow At(const sheets::Region& r, int cell = 0) {
+  return {{static_cast<float>(r.CellX(cell)), static_cast<float>(r.CellY(cell)),
+           static_cast<float>(r.CellX(cell) + r.w), static_cast<float>(r.CellY(cell) + r.h)}};
+}
+constexpr const sheets::Region& kHatch = sheets::mboss1::kHatch651ClosedOpen;
+constexpr const sheets::Region& kDebris = sheets::mboss1::kDebris653;
+constexpr const sheets::Region& kFlyDebrisNear = sheets::bg7_2::kDebris697Approaching;
+constexpr const sheets::Region& kFlyDebrisClose = sheets::bg7_2::kDebris697CloseAndDeadly;
+
 using Setup = void (*)(Object& o, float arg);
 using Behave = void (*)(Object& o);
 
@@ -64,7 +78,7 @@ enum class ScaleFrom : int32_t {
 struct ObjectRow {
   int32_t kind;
   int32_t slot;
-  float rect[4];
+  RectRow rect;
   ScaleFrom scaleFrom;
   float scaleX, scaleY;
   float boxW, boxH;
@@ -90,8 +104,8 @@ void SetupBar(Object& o, float) {
   o.cell = 0;
 }
 void SetupDebris(Object& o, float) {
-  const float r = Rnd(2);
-  o.SetRect(384.0f + 64.0f * r, 256.0f, 448.0f + 64.0f * r, 320.0f);
+  const RectRow r = At(kDebris, std::rand() % 2);
+  o.SetRect(r.v[0], r.v[1], r.v[2], r.v[3]);
   o.scaleX = Rnd(5) / 10.0f + 1.5f;
   o.scaleY = Rnd(5) / 10.0f + 1.5f;
   o.hitW = 16.0f * o.scaleX;
@@ -230,6 +244,11 @@ void SetupFlyDebris(Object& o, float) { o.brightness = 0; }
 
 // -- Updates --
 
+void SetCell(Object& o, const sheets::Region& r, int cell) {
+  const RectRow rect = At(r, cell);
+  o.SetRect(rect.v[0], rect.v[1], rect.v[2], rect.v[3]);
+}
+
 // The hatch's and the bar's slow pulse.
 void Pulse(Object& o) {
   o.counter += 1;
@@ -253,9 +272,9 @@ void BehaveHatch(Object& o) {
     o.delay = 500;
     TaskNew<Enemy>(0.495f, kBouncerEnemy, o.homeX, o.y, 0.0f);
     o.counter2 += 1;
-    o.SetRect(96.0f, 256.0f, 160.0f, 320.0f);
+    SetCell(o, kHatch, 0);
   }
-  if (o.delay < 20) o.SetRect(160.0f, 256.0f, 224.0f, 320.0f);
+  if (o.delay < 20) SetCell(o, kHatch, 1);  // open
 }
 void Fall(Object& o) { o.y += o.speed; }
 void Rise(Object& o) { o.y -= o.speed; }
@@ -506,7 +525,7 @@ void BehaveFlyDebris(Object& o) {
       o.animTimer = 0;
       o.animCell = (o.animCell + 1) % 4;
     }
-    o.SetRect(64.0f * static_cast<float>(o.animCell), 0.0f, 64.0f * static_cast<float>(o.animCell) + 64.0f, 64.0f);
+    SetCell(o, kFlyDebrisNear, o.animCell);
   } else {
     o.alpha = static_cast<uint8_t>(std::max(0, o.alpha - 4));
     if (s > 1.4f) o.enemyClass = 2;
@@ -518,8 +537,7 @@ void BehaveFlyDebris(Object& o) {
       o.animTimer = 0;
       o.animCell = (o.animCell + 1) % 4;
     }
-    o.SetRect(64.0f * static_cast<float>(o.animCell), 64.0f, 64.0f * static_cast<float>(o.animCell) + 64.0f,
-              128.0f);
+    SetCell(o, kFlyDebrisClose, o.animCell);
   }
   o.angle += o.x <= 320.0f ? -0.01f : 0.01f;
 }
@@ -551,7 +569,6 @@ void BehaveEscapeLabel(Object& o) {
   if (o.alpha < 5) o.Delete();
 }
 
-constexpr float kNoRect[4] = {0, 0, 0, 0};
 constexpr ScaleFrom kFix = ScaleFrom::kFixed;
 constexpr ScaleFrom kArg = ScaleFrom::kArgument;
 constexpr ScaleFrom kStreak = ScaleFrom::kStreak;
@@ -560,34 +577,34 @@ constexpr int32_t kNrm = STATE_NORMAL;
 
 // kind, slot, rect, scale, box, hp, class, speed, state, home, setup, update
 constexpr ObjectRow kRows[] = {
-    {OBJ_HATCH, TEX_MBOSS, {96, 256, 160, 320}, kFix, 1.5f, 1.5f, 44, 44, 9999, 0, 0.5f, kNrm, 1, SetupHatch, BehaveHatch},
-    {OBJ_BAR, TEX_MBOSS, {0, 352, 128, 384}, kFix, 1.5f, 1.0f, 96, 4, 9999, 3, 0.5f, kNrm, 1, SetupBar, Pulse},
-    {OBJ_DEBRIS, TEX_MBOSS, {384, 256, 448, 320}, kFix, 1.5f, 1.5f, 16, 20, 9999, 3, 3.5f, kNrm, 0, SetupDebris, Fall},
-    {OBJ_CLOUD_BANK, TEX_BG_E, {320, 0, 512, 512}, kArg, 1, 1, 32, 36, 999, 1, 0.5f, kNrm, 0, SetupCloudBank, BehaveCloudBank},
-    {OBJ_SHIP, TEX_BG_E, {320, 0, 512, 512}, kArg, 1, 1, 32, 36, 999, 1, 0.5f, kEnt, 0, SetupShip, BehaveShip},
-    {OBJ_STREAK_DOWN, TEX_ENEMYSHOT16X16, {0, 96, 16, 112}, kStreak, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupStreakDown, Fall},
-    {OBJ_PARALLAX_PANEL, TEX_BG_D, {128, 0, 256, 192}, kFix, 1.0f, 2.5f, 32, 36, 999, 1, 0, kEnt, 1, SetupPanel, BehavePanel},
-    {OBJ_TUMBLER, TEX_BG_B, {0, 480, 32, 512}, kFix, 1, 1, 0, 0, 999, 1, 2.5f, kEnt, 0, SetupTumbler, BehaveTumbler},
-    {OBJ_BACKDROP, TEX_BG_C, {0, 0, 512, 512}, kFix, 0.5f, 0.5f, 0, 0, 999, 1, 0.058f, kEnt, 0, SetupBackdrop, Fall},
-    {OBJ_WRECK_PICTURE, TEX_BG_F, {0, 0, 512, 512}, kFix, 1.5f, 1.25f, 0, 0, 999, 1, 0.2f, kEnt, 0, SetupWreckPicture, BehaveWreckPicture},
-    {OBJ_WRECK_GLOW, TEX_LIFEBAR, {0, 128, 128, 256}, kFix, 0.75f, 0.625f, 0, 0, 999, 1, 0.2f, kEnt, 0, SetupGlow, BehaveGlow},
-    {OBJ_ALARM_FLASH, TEX_LIFEBAR, {224, 224, 256, 256}, kFix, 21, 16, 0, 0, 999, 1, 0.2f, kEnt, 0, SetupFaded, BehaveAlarm},
-    {OBJ_SHUTTER_RIGHT, TEX_ENEMY, {352, 448, 384, 480}, kFix, 1, 1, 14, 14, 9999, 2, 0, kNrm, 1, SetupShutter, BehaveShutter},
-    {OBJ_SHUTTER_LEFT, TEX_ENEMY, {352, 448, 384, 480}, kFix, 1, 1, 14, 14, 9999, 2, 0, kNrm, 1, SetupShutter, BehaveShutter},
-    {OBJ_FLOATER, TEX_PLAYER, {160, 160, 192, 192}, kFix, 1, 1, 16, 16, 9999, 1, 2.0f, kNrm, 1, nullptr, BehaveFloater},
-    {OBJ_WRECK_GLOW_BIG, TEX_LIFEBAR, {0, 128, 128, 256}, kFix, 6.25f, 5.0f, 0, 0, 999, 1, 0.2f, kEnt, 0, SetupGlowBig, BehaveGlowBig},
-    {OBJ_ROCKET, TEX_BG_F, {0, 0, 96, 512}, kArg, 1, 1, 28, 240, 99999, 2, 0.5f, kNrm, 1, SetupRocket, BehaveRocket},
-    {OBJ_FLYBY, TEX_PLAYER, {160, 160, 192, 192}, kFix, 1, 1, 16, 16, 9999, 1, 0.4f, kNrm, 0, SetupFlyby, BehaveFlyby},
-    {OBJ_TITLE_PICTURE, TEX_BOSS, {0, 0, 512, 128}, kFix, 1.5f, 1.5f, 0, 0, 999, 1, 0.3f, kEnt, 0, SetupTitlePicture, BehaveTitlePicture},
-    {OBJ_WHITE_FLASH, TEX_MYSHOT, {120, 120, 128, 128}, kFix, 90, 50, 0, 0, 999, 1, 0, kNrm, 0, SetupWhiteFlash, BehaveWhiteFlash},
-    {OBJ_ATTRACTOR, TEX_PLAYER, {0, 0, 0, 0}, kFix, 1, 1, 0, 0, 999, 1, 1, kEnt, 0, SetupAttractor, BehaveAttractor},
-    {OBJ_ROCKET_B, TEX_BG_F, {96, 0, 192, 512}, kArg, 1, 1, 28, 240, 99999, 2, 0.5f, kNrm, 1, SetupRocket, BehaveRocket},
-    {OBJ_STREAK_UP, TEX_ENEMYSHOT16X16, {16, 96, 32, 112}, kStreak, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupStreakUp, Rise},
-    {OBJ_BOSS_BEAM_V, TEX_ENEMYSHOT16X16, {0, 80, 16, 95}, kFix, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, nullptr, BehaveBeamV},
-    {OBJ_BOSS_BEAM_H, TEX_ENEMYSHOT16X16, {0, 80, 16, 95}, kFix, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupBeamH, BehaveBeamH},
-    {OBJ_FLY_DEBRIS, TEX_BG_B, {0, 0, 64, 64}, kFix, 0.1f, 0.1f, 32, 32, 1, 1, 0, kEnt, 1, SetupFlyDebris, BehaveFlyDebris},
-    {OBJ_ESCAPE_BEAM, TEX_ENEMYSHOT16X16, {0, 80, 16, 95}, kFix, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupBeamH, BehaveEscapeBeam},
-    {OBJ_ESCAPE_LABEL, TEX_FONT, {160, 240, 256, 256}, kFix, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupFaded, BehaveEscapeLabel},
+    {OBJ_HATCH, TEX_MBOSS, At(kHatch), kFix, 1.5f, 1.5f, 44, 44, 9999, 0, 0.5f, kNrm, 1, SetupHatch, BehaveHatch},
+    {OBJ_BAR, TEX_MBOSS, At(sheets::mboss1::kBar652), kFix, 1.5f, 1.0f, 96, 4, 9999, 3, 0.5f, kNrm, 1, SetupBar, Pulse},
+    {OBJ_DEBRIS, TEX_MBOSS, At(kDebris), kFix, 1.5f, 1.5f, 16, 20, 9999, 3, 3.5f, kNrm, 0, SetupDebris, Fall},
+    {OBJ_CLOUD_BANK, TEX_BG_E, At(sheets::senkan1::kCloudBankShip654_655), kArg, 1, 1, 32, 36, 999, 1, 0.5f, kNrm, 0, SetupCloudBank, BehaveCloudBank},
+    {OBJ_SHIP, TEX_BG_E, At(sheets::senkan1::kCloudBankShip654_655), kArg, 1, 1, 32, 36, 999, 1, 0.5f, kEnt, 0, SetupShip, BehaveShip},
+    {OBJ_STREAK_DOWN, TEX_ENEMYSHOT16X16, At(sheets::enemyshot16x16::kStreaks656_690, 0), kStreak, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupStreakDown, Fall},
+    {OBJ_PARALLAX_PANEL, TEX_BG_D, {{128, 0, 256, 192}}, kFix, 1.0f, 2.5f, 32, 36, 999, 1, 0, kEnt, 1, SetupPanel, BehavePanel},
+    {OBJ_TUMBLER, TEX_BG_B, {{0, 480, 32, 512}}, kFix, 1, 1, 0, 0, 999, 1, 2.5f, kEnt, 0, SetupTumbler, BehaveTumbler},
+    {OBJ_BACKDROP, TEX_BG_C, {{0, 0, 512, 512}}, kFix, 0.5f, 0.5f, 0, 0, 999, 1, 0.058f, kEnt, 0, SetupBackdrop, Fall},
+    {OBJ_WRECK_PICTURE, TEX_BG_F, {{0, 0, 512, 512}}, kFix, 1.5f, 1.25f, 0, 0, 999, 1, 0.2f, kEnt, 0, SetupWreckPicture, BehaveWreckPicture},
+    {OBJ_WRECK_GLOW, TEX_LIFEBAR, {{0, 128, 128, 256}}, kFix, 0.75f, 0.625f, 0, 0, 999, 1, 0.2f, kEnt, 0, SetupGlow, BehaveGlow},
+    {OBJ_ALARM_FLASH, TEX_LIFEBAR, {{224, 224, 256, 256}}, kFix, 21, 16, 0, 0, 999, 1, 0.2f, kEnt, 0, SetupFaded, BehaveAlarm},
+    {OBJ_SHUTTER_RIGHT, TEX_ENEMY, At(sheets::enemy1::kShutterLink665_666), kFix, 1, 1, 14, 14, 9999, 2, 0, kNrm, 1, SetupShutter, BehaveShutter},
+    {OBJ_SHUTTER_LEFT, TEX_ENEMY, At(sheets::enemy1::kShutterLink665_666), kFix, 1, 1, 14, 14, 9999, 2, 0, kNrm, 1, SetupShutter, BehaveShutter},
+    {OBJ_FLOATER, TEX_PLAYER, At(sheets::player1::kFloater667Flyby670), kFix, 1, 1, 16, 16, 9999, 1, 2.0f, kNrm, 1, nullptr, BehaveFloater},
+    {OBJ_WRECK_GLOW_BIG, TEX_LIFEBAR, {{0, 128, 128, 256}}, kFix, 6.25f, 5.0f, 0, 0, 999, 1, 0.2f, kEnt, 0, SetupGlowBig, BehaveGlowBig},
+    {OBJ_ROCKET, TEX_BG_F, At(sheets::ending1_1::kRocket669), kArg, 1, 1, 28, 240, 99999, 2, 0.5f, kNrm, 1, SetupRocket, BehaveRocket},
+    {OBJ_FLYBY, TEX_PLAYER, At(sheets::player1::kFloater667Flyby670), kFix, 1, 1, 16, 16, 9999, 1, 0.4f, kNrm, 0, SetupFlyby, BehaveFlyby},
+    {OBJ_TITLE_PICTURE, TEX_BOSS, {{0, 0, 512, 128}}, kFix, 1.5f, 1.5f, 0, 0, 999, 1, 0.3f, kEnt, 0, SetupTitlePicture, BehaveTitlePicture},
+    {OBJ_WHITE_FLASH, TEX_MYSHOT, At(sheets::myshot1::kWhiteFlashBlock), kFix, 90, 50, 0, 0, 999, 1, 0, kNrm, 0, SetupWhiteFlash, BehaveWhiteFlash},
+    {OBJ_ATTRACTOR, TEX_PLAYER, {{0, 0, 0, 0}}, kFix, 1, 1, 0, 0, 999, 1, 1, kEnt, 0, SetupAttractor, BehaveAttractor},
+    {OBJ_ROCKET_B, TEX_BG_F, At(sheets::ending1_1::kRocket674), kArg, 1, 1, 28, 240, 99999, 2, 0.5f, kNrm, 1, SetupRocket, BehaveRocket},
+    {OBJ_STREAK_UP, TEX_ENEMYSHOT16X16, At(sheets::enemyshot16x16::kStreaks656_690, 1), kStreak, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupStreakUp, Rise},
+    {OBJ_BOSS_BEAM_V, TEX_ENEMYSHOT16X16, At(sheets::enemyshot16x16::kBeams695_696_698), kFix, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, nullptr, BehaveBeamV},
+    {OBJ_BOSS_BEAM_H, TEX_ENEMYSHOT16X16, At(sheets::enemyshot16x16::kBeams695_696_698), kFix, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupBeamH, BehaveBeamH},
+    {OBJ_FLY_DEBRIS, TEX_BG_B, At(kFlyDebrisNear), kFix, 0.1f, 0.1f, 32, 32, 1, 1, 0, kEnt, 1, SetupFlyDebris, BehaveFlyDebris},
+    {OBJ_ESCAPE_BEAM, TEX_ENEMYSHOT16X16, At(sheets::enemyshot16x16::kBeams695_696_698), kFix, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupBeamH, BehaveEscapeBeam},
+    {OBJ_ESCAPE_LABEL, TEX_FONT, {{160, 240, 256, 256}}, kFix, 1, 1, 2, 4, 999, 1, 16, kEnt, 0, SetupFaded, BehaveEscapeLabel},
 };
 
 const ObjectRow* RowOf(int32_t kind) {
@@ -639,7 +656,7 @@ Object::Object(int32_t k, float px, float py, float arg) noexcept {
     return;
   }
   textureSlot = row->slot;
-  SetRect(row->rect[0], row->rect[1], row->rect[2], row->rect[3]);
+  SetRect(row->rect.v[0], row->rect.v[1], row->rect.v[2], row->rect.v[3]);
   switch (row->scaleFrom) {
     case ScaleFrom::kFixed:
       scaleX = row->scaleX;
