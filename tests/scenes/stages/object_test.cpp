@@ -602,6 +602,79 @@ TEST_F(ObjectTest, AttractorsHeadForTheShipAndDrawNothing) {
   EXPECT_EQ(g_spriteCount, 0u);
 }
 
+// The glows sit on the wreck picture and go without it; the boss beams ride
+// the stage-5 boss, grow while it is strong and fade once it is weak.
+TEST_F(ObjectTest, AnchoredKinds) {
+  g_stageNo = STAGE_5;
+  Object* wreck = Make(OBJ_WRECK_PICTURE, 300.0f, 100.0f);
+  Object* glow = Make(OBJ_WRECK_GLOW, 0.0f, 0.0f);
+  for (int n = 0; n < 8; ++n) glow->Update();
+  EXPECT_EQ(glow->x, wreck->x);
+  EXPECT_EQ(glow->y, wreck->y);
+  EXPECT_EQ(glow->mode, OBJ_MODE_ANCHORED);
+  EXPECT_FLOAT_EQ(glow->scaleX, 0.75f + 8 * 0.01f);
+  EXPECT_EQ(glow->alpha, 2);  // one step every fourth update
+  wreck->Delete();
+  glow->Update();
+  EXPECT_FALSE(glow->alive);
+
+  struct Beam {
+    int32_t kind;
+    float bossX, bossY, bossHp;
+    float expectX, expectY, expectScaleY;
+  };
+  const Beam beams[] = {
+      {OBJ_BOSS_BEAM_V, 10.0f, 300.0f, 500.0f, 32.0f, 300.0f, 80.0f},
+      {OBJ_BOSS_BEAM_V, 700.0f, 300.0f, 500.0f, 608.0f, 300.0f, 80.0f},
+      {OBJ_BOSS_BEAM_H, 700.0f, 500.0f, 500.0f, 700.0f, 448.0f, 110.0f},
+      {OBJ_BOSS_BEAM_H, 100.0f, 10.0f, 500.0f, 100.0f, 32.0f, 110.0f},
+  };
+  for (const Beam& c : beams) {
+    TaskSystemInit();
+    Stand* boss = Put(TASK_ENEMY_INTANGIBLE, 10007, c.bossX, c.bossY);
+    boss->hp = c.bossHp;
+    Object* beam = Make(c.kind, 0.0f, 0.0f);
+    for (int n = 0; n < 150; ++n) beam->Update();
+    EXPECT_EQ(beam->x, c.expectX);
+    EXPECT_EQ(beam->y, c.expectY);
+    EXPECT_EQ(beam->scaleY, c.expectScaleY);
+    // Weak, the boss lets its beam shrink away.
+    boss->hp = 160.0f;
+    int n = 0;
+    while (beam->alive && n < 1000) beam->Update(), ++n;
+    EXPECT_EQ(n, static_cast<int>(c.expectScaleY / 0.5f));
+    // No boss, no beam.
+    Object* lone = Make(c.kind, 0.0f, 0.0f);
+    boss->Delete();
+    lone->Update();
+    EXPECT_FALSE(lone->alive);
+  }
+}
+
+// The wreck of ending 7 keeps a lag offset of its own, clamped to
+// -120..120 (wider than the scene's -100): it ends at 35 - lag + 813.
+TEST_F(ObjectTest, Ending7WreckEndsByItsOwnLagOffset) {
+  struct Case {
+    int32_t lag;
+    uint32_t end;
+  };
+  const Case cases[] = {{0, 848}, {200, 693}, {155, 693}, {-200, 933}, {-85, 933}, {-84, 932}};
+  for (const Case& c : cases) {
+    TaskSystemInit();
+    g_stageNo = STAGE_ENDING7;
+    g_frameLag = c.lag;
+    Object* wreck = Make(OBJ_WRECK_PICTURE, 320.0f, 200.0f);
+    uint32_t end = 0;
+    for (uint32_t f = 0; f < 1200 && end == 0; ++f) {
+      g_stageFrame = f;
+      wreck->Update();
+      if (!wreck->alive) end = f;
+    }
+    EXPECT_EQ(end, c.end) << "lag " << c.lag;
+  }
+  g_frameLag = 0;
+}
+
 TEST_F(ObjectTest, DrawShadowAndHitFlash) {
   g_stageNo = STAGE_3;
   Object* bar = Make(OBJ_BAR, 200.0f, 100.0f);
