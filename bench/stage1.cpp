@@ -8,6 +8,18 @@
 //                               (target <= 6 ms); skipped without a display
 //   BM_BossFightFrame/software  the same on SDL's software renderer (in the
 //                               X window when there is one, else headless)
+//   BM_BossFightStress/null     the same fight with ten times its enemy
+//                               shots: every bullet the fight makes comes
+//                               with nine more fanned out beside it, and the
+//                               ship's shield holds, so every bullet keeps
+//                               testing the ship (target <= 1 ms)
+//   BM_CrowdedScript            stage 1 with a script of 12,000 values, all
+//                               commas: 2,999 enemies of kind 0 at once (the
+//                               records say frame 0, which the spawner never
+//                               sees: they are moved to its first frame);
+//                               the updates a second it keeps up over its
+//                               first 600 turns on the null renderer, and
+//                               the slowest turn
 //   BM_PlayThrough              the play-through on the null renderer, from
 //                               the title to the end of the stage, as a
 //                               multiple of real time (target >= 100)
@@ -22,12 +34,19 @@
 // a frame's sprites cover, in 640 x 480 screens (the overdraw).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "combat/bosses/boss1.h"
+#include "combat/enemies/control_enemy.h"
+#include "combat/enemies/enemy_shot.h"
+#include "combat/player/player.h"
+#include "core/data/scramble.h"
 #include "core/graphics/device.h"
 #include "core/input/input.h"
 #include "core/state/globals.h"
@@ -85,7 +104,28 @@ bool ReachBossFight(harness::Game& game, playthrough::Pilot& pilot, Renderer ren
   return false;
 }
 
-void BossFightFrame(benchmark::State& state, Renderer renderer) {
+// Nine more bullets beside each enemy bullet made since the arena's top was
+// at from (blocks are taken in address order until a compaction), fanned
+// out 3 degrees apart on either side.
+void AddNineEach(const uint8_t* from) {
+  const uint8_t* made = g_taskTop;
+  std::vector<EnemyShot*> fresh;
+  for (TaskEx& task : TasksOf(TASK_ENEMYSHOT)) {
+    const auto* at = reinterpret_cast<const uint8_t*>(&task);
+    auto* shot = dynamic_cast<EnemyShot*>(&task);
+    if (shot != nullptr && at >= from && at < made) fresh.push_back(shot);
+  }
+  for (EnemyShot* shot : fresh) {
+    const float angle = std::atan2(shot->velY, shot->velX);
+    const float speed = std::hypot(shot->velX, shot->velY);
+    for (int k = 1; k <= 9; ++k) {
+      const float turn = static_cast<float>((k + 1) / 2 * (k % 2 == 0 ? 3 : -3)) * 0.0174533f;
+      TaskNew<EnemyShot>(shot->priority, shot->kind, shot->x, shot->y, angle + turn, speed, 0, 0.0f);
+    }
+  }
+}
+
+void BossFightFrame(benchmark::State& state, Renderer renderer, bool stress = false) {
   if (renderer == Renderer::OpenGl && !HaveDisplay()) {
     state.SkipWithError("no X display: run under xvfb-run for the OpenGL renderer");
     return;
@@ -102,9 +142,14 @@ void BossFightFrame(benchmark::State& state, Renderer renderer) {
   // device's own batch (not the harness's recording one).
   SpriteBatch* recording = g_sprite;
   g_sprite = DeviceSpriteBatch();
-  double shots = 0.0, sprites = 0.0, updateUs = 0.0, drawUs = 0.0;
+  double shots = 0.0, sprites = 0.0, tasks = 0.0, updateUs = 0.0, drawUs = 0.0;
   for (auto _ : state) {
     pilot.Steer();
+    const uint8_t* topBefore = g_taskTop;
+    const uint32_t compactionsBefore = TaskCompactions();
+    if (stress) {
+      if (auto* ship = TaskFind<Player>(TASK_PLAYER, 0)) ship->shieldCount = 255;
+    }
     const uint32_t spritesBefore = g_spriteCount;
     const Clock::time_point t0 = Clock::now();
     if (g_input) g_input->Poll();
@@ -117,6 +162,8 @@ void BossFightFrame(benchmark::State& state, Renderer renderer) {
     drawUs += std::chrono::duration<double, std::micro>(t1 - tm).count();
     shots += TaskCount(TASK_ENEMYSHOT);
     sprites += g_spriteCount - spritesBefore;
+    tasks += g_taskCount;
+    if (stress && TaskCompactions() == compactionsBefore) AddNineEach(topBefore);
   }
   g_sprite = recording;
   // How many screens' worth of pixels a frame draws (the fill the renderer
@@ -136,6 +183,7 @@ void BossFightFrame(benchmark::State& state, Renderer renderer) {
   game.Stop();
   if (!bossAlive) state.SkipWithError("the boss died during the measured frames");
   state.counters["shots"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
+  state.counters["tasks"] = benchmark::Counter(tasks, benchmark::Counter::kAvgIterations);
   state.counters["sprites"] = benchmark::Counter(sprites, benchmark::Counter::kAvgIterations);
   state.counters["screens"] = fill / kFillFrames / (640.0 * 480.0);
   state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
@@ -143,14 +191,66 @@ void BossFightFrame(benchmark::State& state, Renderer renderer) {
 }
 
 void BM_BossFightFrame_Null(benchmark::State& state) { BossFightFrame(state, Renderer::Null); }
+void BM_BossFightStress_Null(benchmark::State& state) { BossFightFrame(state, Renderer::Null, true); }
 void BM_BossFightFrame_OpenGl(benchmark::State& state) { BossFightFrame(state, Renderer::OpenGl); }
 void BM_BossFightFrame_Software(benchmark::State& state) { BossFightFrame(state, Renderer::Software); }
 BENCHMARK(BM_BossFightFrame_Null)->Name("BM_BossFightFrame/null")->Iterations(kFightFrames)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFightStress_Null)->Name("BM_BossFightStress/null")->Iterations(kFightFrames)->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BossFightFrame_OpenGl)->Name("BM_BossFightFrame/opengl")->Iterations(kFightFrames)->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BossFightFrame_Software)->Name("BM_BossFightFrame/software")->Iterations(kFightFrames)
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdedScript(benchmark::State& state) {
+  double ups = 0.0, slowestMs = 0.0, enemies = 0.0;
+  for (auto _ : state) {
+    harness::Game game;
+    harness::Options o;
+    o.seed = 11;
+    o.nullRenderer = true;
+    if (!playthrough::StartStage1OnNormal(game, o)) {
+      state.SkipWithError("the game did not start into stage 1");
+      return;
+    }
+    auto* spawner = TaskFind<ControlEnemy>(TASK_CONTROL_ENEMY, 0);
+    if (spawner == nullptr || g_stageFrame != 0 || spawner->counter != 0) {
+      state.SkipWithError("stage 1 has begun before its script could be replaced");
+      return;
+    }
+    // The script as a file of the game would hold it (in the run's folder).
+    const std::vector<uint8_t> plain(12000, ',');
+    std::vector<uint8_t> scrambled(plain.size());
+    Scramble(plain.data(), scrambled.data(), plain.size());
+    std::ofstream("crowd.kscr", std::ios::binary)
+        .write(reinterpret_cast<const char*>(scrambled.data()), static_cast<std::streamsize>(scrambled.size()));
+    if (spawner->LoadScript("crowd.kscr") != 1 || spawner->valueCount != 11999) {
+      state.SkipWithError("the crowded script was not read");
+      return;
+    }
+    // The stage has already left frame 0 when its spawner first looks (the
+    // director counts the frame before it): the records are moved to the
+    // spawner's next frame, so that all 2,999 come at once.
+    for (int32_t v = 0; v + 3 < spawner->valueCount; v += 4) spawner->script[v] = static_cast<int32_t>(g_stageFrame) + 1;
+    constexpr int kTurns = 600;
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < kTurns; ++i) {
+      const Clock::time_point a = Clock::now();
+      if (!game.Turns(1)) break;
+      slowestMs = std::max(slowestMs, std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+      if (i == 1) enemies = TaskCount(TASK_ENEMY) + TaskCount(TASK_ENEMY_INTANGIBLE) + TaskCount(TASK_DECOR);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    ups = kTurns / seconds;
+    game.Stop();
+  }
+  state.counters["updates_per_s"] = ups;
+  state.counters["slowest_turn_ms"] = slowestMs;
+  state.counters["enemies"] = enemies;
+}
+BENCHMARK(BM_CrowdedScript)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The play-through as the test runs it: start-up, the menu, the stage, the
 // boss shot down, the tally and the hand-over, up to the game-over screen

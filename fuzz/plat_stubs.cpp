@@ -8,13 +8,14 @@
 namespace plat {
 ReadResult ReadFile(const char*, size_t, std::vector<uint8_t>& out) {
   out.clear();
-  return ReadResult::OpenFailed;
+  return ReadResult::Missing;
 }
 bool ReadWholeFile(const char*, size_t, std::vector<uint8_t>& out) {
   out.clear();
   return false;
 }
 WriteResult WriteFileAtomic(const char*, const uint8_t*, size_t) { return WriteResult::OpenFailed; }
+int RemoveStaleTemporaries(const char*) { return 0; }
 void ShowMessageBox(const char*, const char*) {}
 // The fuzzed mixer runs silent, as in the headless tests.
 bool IsHeadless() { return true; }

@@ -1,7 +1,9 @@
 #include "main/game.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/audio/sound.h"
 #include "core/data/save.h"
@@ -24,6 +26,11 @@ bool g_screenSaverHeld = false;
 bool g_lockHeld = false;
 int g_quitCode = 0;
 uint64_t g_frameLoopTurns = 0;
+// The start of the last turn that was drawn, once one was.
+bool g_drawnOnce = false;
+uint64_t g_lastDrawnTurn = 0;
+
+constexpr const char* kDataFolder = "DATA";
 
 void HoldScreenSaver() {
   plat::SetScreenSaver(false);
@@ -72,6 +79,20 @@ void ReportStartFailure(const std::string& what, const std::string& detail, cons
 // The frame loop ends the program on a failure (not on a quit): said once.
 bool EndOnFailure(const char* reason) {
   if (!plat::FailureReported()) plat::ReportFailure(reason);
+  return false;
+}
+
+// The data folder beside the program: said once, where it was looked for,
+// when it is not there.
+bool DataFolderFound() {
+  std::error_code ec;
+  if (std::filesystem::is_directory(kDataFolder, ec)) return true;
+  std::filesystem::path where = std::filesystem::absolute(kDataFolder, ec);
+  if (ec) where = kDataFolder;
+  const std::string folder = where.lexically_normal().string();
+  plat::ShowMessageBox(("データフォルダ[" + folder + "]が見つかりません").c_str(), "起動できません");
+  ReportStartFailure("the data folder " + folder + " was not found", "",
+                     "DATA/ must lie beside the program kelvash.");
   return false;
 }
 
@@ -202,7 +223,12 @@ bool RunFrame() {
   if (g_gameMode != MODE_PAUSED) TaskRunAll();
 
   double elapsed = ElapsedPicoseconds(start);
-  if (elapsed < kFramePicoseconds) {
+  // A late turn is not drawn, so that the game keeps its pace; but while
+  // every turn runs late, the picture still follows a few times a second.
+  const bool starved = !g_drawnOnce || ElapsedPicoseconds(g_lastDrawnTurn) >= kMaxUndrawnPicoseconds;
+  if (elapsed < kFramePicoseconds || starved) {
+    g_drawnOnce = true;
+    g_lastDrawnTurn = start;
     const plat::DeviceResult result = RenderFrame();
     ++g_framesDrawn;
     if (result == plat::DeviceResult::Lost) {
@@ -236,6 +262,7 @@ bool RunFrame() {
 
 bool StartUp() {
   g_quitCode = 0;
+  g_drawnOnce = false;
   HoldScreenSaver();
 
   switch (plat::AcquireSingleInstance("Kelvash")) {
@@ -248,9 +275,22 @@ bool StartUp() {
       g_lockHeld = true;
       break;
     case plat::InstanceLock::Error:
-      // Without a lock file the game still runs; it only cannot refuse a
-      // second copy.
-      break;
+      // Without its lock the game could not tell a second copy, which would
+      // share its save file.
+      ReportStartFailure("the game cannot tell whether another copy is running", plat::InstanceLockError(),
+                         "Setting XDG_RUNTIME_DIR to a folder of your own puts the lock there.");
+      AbortStartUp();
+      return false;
+  }
+  // No other copy is saving now: what a run that ended while saving left
+  // behind can go.
+  RemoveStaleSaveTemporaries();
+
+  // Every picture, sound and map lies in DATA/: without it there is nothing
+  // to start, and one word of it is enough.
+  if (!DataFolderFound()) {
+    AbortStartUp();
+    return false;
   }
 
   plat::SetDestroyHandler(OnDestroyWindow);
@@ -318,7 +358,8 @@ int ShutDown() {
   ReleaseSound();
   RestoreScreenSaver();
   ReleaseLock();
-  SaveData();
+  if (!SaveData())
+    plat::ReportFailure("the save file Sdata.dat could not be written; what this run reached is not saved.");
   return plat::ExitStatus(g_quitCode);
 }
 

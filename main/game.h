@@ -43,6 +43,9 @@ uint64_t FrameLoopTurns();
 
 // One frame is 1/60 s, in picoseconds.
 inline constexpr double kFramePicoseconds = 16666666666.666;
+// A turn that ends late is not drawn, unless no turn was drawn in the last
+// tenth of a second (six frames): the longest the picture stands still.
+inline constexpr double kMaxUndrawnPicoseconds = 6.0 * kFramePicoseconds;
 
 // How long a turn that has used elapsedPs of its frame sleeps before it
 // spins out the rest: nothing when less than 3.0 ms remain (the spin alone

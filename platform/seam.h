@@ -30,7 +30,16 @@ enum class DeviceCall : uint8_t {
 };
 
 // The steps of an atomic file write.
-enum class WriteStep : uint8_t { Open, Write, Flush, Sync, Close, Rename };
+// TempFile: making the temporary file beside the file (fails as in a folder
+// that takes no new files).
+enum class WriteStep : uint8_t { Open, Write, Flush, Sync, Close, Rename, TempFile };
+
+// The main window's place: its client area (position and size) and the
+// borders of the frame the window manager puts around it.
+struct WindowPlacement {
+  int x = 0, y = 0, width = 0, height = 0;
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
 
 struct Hooks {
   // The clock: counter, frequency, sleep.
@@ -41,9 +50,16 @@ struct Hooks {
   void (*messageBox)(const char* text, const char* caption) = nullptr;
   // True when the step of a file write is to fail.
   bool (*writeFails)(WriteStep step) = nullptr;
+  // True when opening path for reading is to fail as for a file the user
+  // has no right to read.
+  bool (*readFails)(const char* path) = nullptr;
   // The display modes and the desktop mode.
   bool (*displayModes)(std::vector<DisplayMode>* modes) = nullptr;
   bool (*desktopMode)(DisplayMode* mode) = nullptr;
+  // The main window's place as its window manager reports it, and a move
+  // and resize of its client area.
+  bool (*windowPlacement)(WindowPlacement* out) = nullptr;
+  bool (*placeWindow)(int x, int y, int width, int height) = nullptr;
   // The result of a device call (BeginScene: Ok or Error; CreateDevice and
   // CreateSpriteBatch: Error makes them fail), and each device call made.
   bool (*deviceResult)(DeviceCall call, DeviceResult* result) = nullptr;

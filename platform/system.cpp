@@ -3,13 +3,16 @@
 #include "platform/system.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -87,27 +90,56 @@ void SetScreenSaver(bool allowed) {
 namespace {
 std::string g_lockDir;
 int g_lockFd = -1;
+std::string g_lockError;
 
-std::string LockDirectory() {
-  if (!g_lockDir.empty()) return g_lockDir;
+// The runtime folder is the user's own; the shared temporary folder is
+// everyone's, so the lock there carries the user's number in its name.
+std::string LockPath(const char* name) {
+  const std::string base = name && *name ? name : "Kelvash";
+  if (!g_lockDir.empty()) return g_lockDir + "/" + base + ".lock";
   const char* run = std::getenv("XDG_RUNTIME_DIR");
-  if (run && *run) return run;
-  return "/tmp";
+  if (run && *run) return std::string(run) + "/" + base + ".lock";
+  return "/tmp/" + base + "-" + std::to_string(::geteuid()) + ".lock";
+}
+
+InstanceLock LockFailure(const std::string& path, const std::string& why) {
+  g_lockError = "the single-instance lock " + path + " " + why;
+  return InstanceLock::Error;
 }
 }  // namespace
 
 void SetLockDirectory(const char* dir) { g_lockDir = dir ? dir : ""; }
 
+const char* InstanceLockError() { return g_lockError.c_str(); }
+
 InstanceLock AcquireSingleInstance(const char* name) {
+  g_lockError.clear();
   // A second acquire opens the file again: flock locks belong to the open
   // file, so it is refused like another process would be.
-  const std::string path = LockDirectory() + "/" + (name && *name ? name : "Kelvash") + ".lock";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return InstanceLock::Error;
+  const std::string path = LockPath(name);
+  // A link planted at the name is never followed, and the file is the
+  // user's alone. O_NONBLOCK keeps a FIFO from holding the open up.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ELOOP) return LockFailure(path, "is a symbolic link, not a regular file");
+    if (err == EISDIR) return LockFailure(path, "is a folder, not a regular file");
+    return LockFailure(path, std::string("could not be opened (") + std::strerror(err) + ")");
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return LockFailure(path, "is not a regular file");
+  }
+  if (st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return LockFailure(path, "belongs to another user");
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);
-    return err == EWOULDBLOCK ? InstanceLock::AlreadyRunning : InstanceLock::Error;
+    if (err == EWOULDBLOCK) return InstanceLock::AlreadyRunning;
+    return LockFailure(path, std::string("could not be locked (") + std::strerror(err) + ")");
   }
   if (g_lockFd >= 0) ::close(g_lockFd);
   g_lockFd = fd;
@@ -123,12 +155,62 @@ void ReleaseSingleInstance() {
 
 // --- Modules -------------------------------------------------------------
 
+namespace {
+std::string g_moduleError;
+
+// A module file that the loader can map whole: a regular file (never a FIFO
+// or a device, whose open or read would wait) that begins with an ELF header
+// of this machine's class and byte order, and whose program headers and the
+// segments they describe all lie within its size (a truncated copy would
+// fault in the loader once it touches a page past the end).
+bool PlausibleModuleFile(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    g_moduleError = std::strerror(errno);
+    return false;
+  }
+  bool ok = false;
+  struct stat st {};
+  Elf64_Ehdr eh {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    g_moduleError = "not a regular file";
+  } else if (::pread(fd, &eh, sizeof eh, 0) != ssize_t(sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
+             eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB ||
+             eh.e_ehsize != sizeof(Elf64_Ehdr) || eh.e_phentsize != sizeof(Elf64_Phdr) || eh.e_phnum == 0) {
+    g_moduleError = "not a shared module of this machine";
+  } else {
+    const uint64_t size = uint64_t(st.st_size);
+    const uint64_t phEnd = uint64_t(eh.e_phoff) + uint64_t(eh.e_phnum) * sizeof(Elf64_Phdr);
+    const uint64_t shEnd = uint64_t(eh.e_shoff) + uint64_t(eh.e_shnum) * uint64_t(eh.e_shentsize);
+    ok = eh.e_phoff <= size && phEnd <= size && eh.e_shoff <= size && shEnd <= size;
+    for (uint16_t i = 0; ok && i < eh.e_phnum; ++i) {
+      Elf64_Phdr ph {};
+      ok = ::pread(fd, &ph, sizeof ph, off_t(eh.e_phoff + uint64_t(i) * sizeof ph)) == ssize_t(sizeof ph) &&
+           ph.p_offset <= size && ph.p_filesz <= size - ph.p_offset;
+    }
+    if (!ok) g_moduleError = "the file is cut short";
+  }
+  ::close(fd);
+  return ok;
+}
+}  // namespace
+
 void* OpenModule(const char* path) {
+  g_moduleError.clear();
   if (!path) return nullptr;
   void* module = nullptr;
   if (seam::g_hooks.openModule && seam::g_hooks.openModule(path, &module)) return module;
-  return ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  // A bare name is the system's to find; a path is checked before loading.
+  if (std::strchr(path, '/') && !PlausibleModuleFile(path)) return nullptr;
+  module = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    const char* e = ::dlerror();
+    g_moduleError = e ? e : "it could not be loaded";
+  }
+  return module;
 }
+
+const char* ModuleError() { return g_moduleError.c_str(); }
 
 void* ModuleSymbol(void* module, const char* name) {
   if (!module || !name) return nullptr;
@@ -172,8 +254,9 @@ ReadResult ReadFile(const char* path, size_t limit, std::vector<uint8_t>& out) {
   if (!path) return ReadResult::OpenFailed;
   // Non-blocking, so that opening a FIFO does not wait for a writer; it has
   // no effect on a regular file.
+  if (seam::g_hooks.readFails && seam::g_hooks.readFails(path)) return ReadResult::OpenFailed;
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return ReadResult::OpenFailed;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::OpenFailed;
   struct stat st {};
   ReadResult result = ReadResult::Ok;
   if (::fstat(fd, &st) != 0) {
@@ -241,37 +324,137 @@ int ExitStatus(int code) { return g_failureReported ? 1 : code; }
 
 namespace {
 bool Faulted(seam::WriteStep step) { return seam::g_hooks.writeFails && seam::g_hooks.writeFails(step); }
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names once its symbolic links are followed (a link to a
+// file not made yet names that file). Empty for a loop of links.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || size_t(n) >= target.size()) return {};
+    target.resize(size_t(n));
+    path = target[0] == '/' ? target : FolderOf(path) + "/" + target;
+  }
+  return {};
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+// Rewrites an existing file where it lies: for a file whose folder takes no
+// new files, and for a file with more than one name (a rename would part
+// them).
+WriteResult WriteInPlace(const std::string& path, const uint8_t* data, size_t size) {
+  const int fd = Faulted(seam::WriteStep::Open) ? -1 : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return WriteResult::OpenFailed;
+  bool ok = !Faulted(seam::WriteStep::Write) && WriteAll(fd, data, size);
+  ok = ok && ::ftruncate(fd, off_t(size)) == 0;
+  ok = ok && !Faulted(seam::WriteStep::Sync) && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || Faulted(seam::WriteStep::Close)) ok = false;
+  return ok ? WriteResult::Ok : WriteResult::WriteFailed;
+}
+
+// The temporary files of WriteFileAtomic: the file's name, a dot and six
+// letters or digits.
+bool IsTemporaryName(const std::string& name, const std::string& base) {
+  if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.')
+    return false;
+  for (size_t i = base.size() + 1; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
 }  // namespace
 
 WriteResult WriteFileAtomic(const char* path, const uint8_t* data, size_t size) {
   if (!path || !*path || (size && !data)) return WriteResult::OpenFailed;
-  // A temporary name of its own beside the file (the same file system, so
-  // that the rename replaces the file in one step).
-  std::string temp = std::string(path) + ".XXXXXX";
-  const int fd = Faulted(seam::WriteStep::Open) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return WriteResult::OpenFailed;
-  // mkostemp makes the file private; the save file gets the usual mode.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return WriteResult::OpenFailed;
+  // A link is written through: its target is the file.
+  const std::string target = FollowLinks(path);
+  if (target.empty()) return WriteResult::OpenFailed;
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) return WriteResult::OpenFailed;
+    // A read-only file stays as it is, also for a user whom the system
+    // would let write it anyway.
+    if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return WriteResult::ReadOnly;
+    if (old.st_nlink > 1) return WriteInPlace(target, data, size);
   }
 
-  bool ok = true;
-  if (size && (Faulted(seam::WriteStep::Write) || std::fwrite(data, 1, size, f) != size)) ok = false;
-  if (ok && (Faulted(seam::WriteStep::Flush) || std::fflush(f) != 0)) ok = false;
-  if (ok && (Faulted(seam::WriteStep::Sync) || ::fsync(::fileno(f)) != 0)) ok = false;
-  if (std::fclose(f) != 0 || Faulted(seam::WriteStep::Close)) ok = false;
-  if (ok && (Faulted(seam::WriteStep::Rename) || std::rename(temp.c_str(), path) != 0)) ok = false;
+  // A temporary name of its own beside the file (the same file system, so
+  // that the rename replaces the file in one step).
+  std::string temp = target + ".XXXXXX";
+  int fd = -1;
+  int err = EACCES;
+  if (Faulted(seam::WriteStep::Open)) return WriteResult::OpenFailed;
+  if (!Faulted(seam::WriteStep::TempFile)) {
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    err = errno;
+  }
+  if (fd < 0) {
+    // A folder that takes no new files may still hold a writable file.
+    if (exists && (err == EACCES || err == EPERM)) return WriteInPlace(target, data, size);
+    return WriteResult::OpenFailed;
+  }
+  // mkostemp makes the file private: the new file gets the old one's mode
+  // (and owner, where that may be given), a new file the usual mode.
+  if (exists) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Only the superuser may give a file away; the mode is kept anyway.
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+
+  bool ok = !Faulted(seam::WriteStep::Write) && WriteAll(fd, data, size);
+  ok = ok && !Faulted(seam::WriteStep::Flush);
+  ok = ok && !Faulted(seam::WriteStep::Sync) && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || Faulted(seam::WriteStep::Close)) ok = false;
+  if (ok && (Faulted(seam::WriteStep::Rename) || std::rename(temp.c_str(), target.c_str()) != 0)) ok = false;
   if (!ok) {
     ::unlink(temp.c_str());
     return WriteResult::WriteFailed;
   }
   return WriteResult::Ok;
+}
+
+int RemoveStaleTemporaries(const char* path) {
+  if (!path || !*path) return 0;
+  const std::string target = FollowLinks(path);
+  if (target.empty()) return 0;
+  const std::string folder = FolderOf(target);
+  const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (!IsTemporaryName(name, base)) continue;
+    const std::string full = folder + "/" + name;
+    struct stat st {};
+    // Only a file of our own making: never a link, a folder or anything else.
+    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 }  // namespace plat

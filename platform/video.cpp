@@ -60,6 +60,17 @@ bool EnsureVideo() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back to a driver that draws into memory: the
+  // game would run where nobody sees it. Only a run that asks for that (a
+  // headless run, or that driver by name) gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && !IsHeadless() && !(asked && *asked) &&
+      (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("there is no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return false;
+  }
   g_v.videoInit = true;
   return true;
 }
@@ -267,29 +278,48 @@ void detail::QueueEvent(const Event& e) {
   if (e.kind == EventKind::Quit) ++g_v.quitsPosted;
 }
 
+namespace {
+// Where the window is: its client area and its frame, as the window manager
+// reports them (or a double stands in for it).
+seam::WindowPlacement Placement() {
+  seam::WindowPlacement p;
+  if (seam::g_hooks.windowPlacement && seam::g_hooks.windowPlacement(&p)) return p;
+  SDL_GetWindowPosition(g_v.window, &p.x, &p.y);
+  SDL_GetWindowSize(g_v.window, &p.width, &p.height);
+  if (SDL_GetWindowBordersSize(g_v.window, &p.top, &p.left, &p.bottom, &p.right) != 0)
+    p.top = p.left = p.bottom = p.right = 0;
+  return p;
+}
+}  // namespace
+
 WindowRect GetWindowRect() {
   WindowRect r;
   if (!g_v.window) return r;
-  int x = 0, y = 0, w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
-  SDL_GetWindowPosition(g_v.window, &x, &y);
-  SDL_GetWindowSize(g_v.window, &w, &h);
-  if (SDL_GetWindowBordersSize(g_v.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-  r.left = x - left;
-  r.top = y - top;
-  r.right = x + w + right;
-  r.bottom = y + h + bottom;
+  const seam::WindowPlacement p = Placement();
+  r.left = p.x - p.left;
+  r.top = p.y - p.top;
+  r.right = p.x + p.width + p.right;
+  r.bottom = p.y + p.height + p.bottom;
+  r.frameLeft = p.left;
+  r.frameTop = p.top;
+  r.frameRight = p.right;
+  r.frameBottom = p.bottom;
   return r;
 }
 
 void SetWindowRect(const WindowRect& r) {
   // An empty rectangle (never saved) would move the window off to nowhere.
   if (!g_v.window || g_v.fullscreen || r.right <= r.left || r.bottom <= r.top) return;
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(g_v.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-  const int w = r.right - r.left - left - right;
-  const int h = r.bottom - r.top - top - bottom;
-  if (w > 0 && h > 0) SDL_SetWindowSize(g_v.window, w, h);
-  SDL_SetWindowPosition(g_v.window, r.left + left, r.top + top);
+  // The borders the rectangle was measured with, not the ones the window
+  // has now: just after full screen it may not be framed yet.
+  const int x = r.left + r.frameLeft;
+  const int y = r.top + r.frameTop;
+  const int w = r.right - r.left - r.frameLeft - r.frameRight;
+  const int h = r.bottom - r.top - r.frameTop - r.frameBottom;
+  if (w <= 0 || h <= 0) return;
+  if (seam::g_hooks.placeWindow && seam::g_hooks.placeWindow(x, y, w, h)) return;
+  SDL_SetWindowSize(g_v.window, w, h);
+  SDL_SetWindowPosition(g_v.window, x, y);
 }
 
 std::vector<DisplayMode> DisplayModes() {

@@ -42,9 +42,13 @@ void PostClose();
 using RawEventHook = void (*)(const void* sdlEvent);
 void SetRawEventHook(RawEventHook hook);
 
-// Window rectangle (outer, in desktop pixels) while windowed.
+// Window rectangle (outer, in desktop pixels) while windowed, with the
+// frame's borders it was measured with: SetWindowRect takes those off again,
+// so a rectangle put back gives the same client area even while the window
+// manager has not framed the window yet (just after full screen).
 struct WindowRect {
   int left = 0, top = 0, right = 0, bottom = 0;
+  int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
 };
 WindowRect GetWindowRect();
 void SetWindowRect(const WindowRect& r);

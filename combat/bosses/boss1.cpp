@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t kEntryTimer = 220;  // counter at creation
 constexpr int32_t kSwellFrom = 100;   // counter at which the swelling starts
-constexpr float kWreckHp = 99999.0f;
 constexpr int32_t kSatellites = 12;
 constexpr int32_t KIND_SATELLITE = 200;
 
@@ -102,12 +101,6 @@ void Burst(EnemyM& piece) { RunOrphanRule(piece, kBurst); }
 
 }  // namespace
 
-void CreateStage1Boss() {
-  TaskNew<EnemyM>(0.422f, KIND_BOSS1, 320.0f, -96.0f, 0);
-  TaskNew<EnemyM>(0.421f, KIND_BOSS1_RIGHT, 368.0f, -108.0f, 0);
-  TaskNew<EnemyM>(0.421f, KIND_BOSS1_LEFT, 272.0f, -108.0f, 0);
-}
-
 void Boss1BodyInit(EnemyM& body) {
   CommonInit(body);
   const DifficultyValues v = BodyValues();
@@ -162,7 +155,7 @@ KindFlow Boss1PieceBehave(EnemyM& piece) {
     Burst(piece);
     return KindFlow::EndUpdate;
   }
-  if (piece.hp == kWreckHp && g_stageFrame % 6u == 0u) {
+  if (piece.hp == kBoss1WreckHp && g_stageFrame % 6u == 0u) {
     TaskNew<MyShot>(0.5f, MYSHOT_FX_EXHAUST, piece.x, piece.y - 2.0f, 0.0f, 0, 0.0f);
     TaskNew<MyShot>(0.5f, MYSHOT_FX_EXHAUST, piece.x - 36.0f, piece.y - 8.0f, 0.0f, 0, 0.0f);
     TaskNew<MyShot>(0.5f, MYSHOT_FX_EXHAUST, piece.x + 30.0f, piece.y - 4.0f, 0.0f, 0, 0.0f);

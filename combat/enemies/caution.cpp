@@ -76,8 +76,9 @@ Caution::Caution(int32_t cautionKind, int32_t px, int32_t py) noexcept {
   type = TASK_CAUTION;
   kind = cautionKind;
   const SideRow& row = SideOf(cautionKind);
-  x = static_cast<float>(px + row.dx);
-  y = static_cast<float>(py + row.dy);
+  // A script may hold any 32-bit place: the offset is added in 64 bits.
+  x = static_cast<float>(static_cast<int64_t>(px) + row.dx);
+  y = static_cast<float>(static_cast<int64_t>(py) + row.dy);
   cell = row.side;
   alpha = 255;
   counter = 0;

@@ -211,7 +211,6 @@ int32_t ControlEnemy::LoadScript(const char* path) {
 
 void ControlEnemy::Update() {
   if (g_gameMode == MODE_PAUSED || g_gameMode == MODE_LOAD_ERROR) return;
-  Score* score = TaskFind<Score>(TASK_SCORE, 0);
   if (g_stagePhase == PHASE_BOSS) return;
   if (g_stagePhase == PHASE_BOSS_REQUEST) {
     RequestBoss();
@@ -239,7 +238,7 @@ void ControlEnemy::Update() {
         TaskNew<Caution>(route.priority, r.kind, r.x, r.y);
         break;
     }
-    if (route.counted && score != nullptr) score->Count(STAT_APPEARED);
+    if (route.counted) CountStat(STAT_APPEARED);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "combat/enemies/enemy_common.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/enemies/explosion.h"
+#include "combat/large/kinds.h"
 #include "combat/large/multiplier.h"
 #include "combat/player/option.h"
 #include "combat/player/player.h"
@@ -458,11 +459,11 @@ void ExplosionRing(int32_t kind, float cx, float cy, float scale, float priority
 
 bool InClassRange(int32_t c, int32_t lo, int32_t hi) { return c >= lo && c <= hi; }
 
-// Kinds whose own update handles their end at 0 hp.
-bool EndsOnItsOwn(int32_t kind) {
-  return (kind >= 90 && kind <= 190) || (kind >= 1000 && kind <= 2000) || (kind >= 10000 && kind <= 11000) ||
-         kind == 200 || kind == 803;
-}
+// Kinds whose own update handles their end at 0 hp: the large kinds, the
+// stage-1 boss's satellites and the stage-5 boss's beam.
+constexpr int32_t KIND_SATELLITE = 200;
+constexpr int32_t KIND_BEAM = 803;
+bool EndsOnItsOwn(int32_t kind) { return InLargeKindRange(kind) || kind == KIND_SATELLITE || kind == KIND_BEAM; }
 
 // Kinds that never leave the parting shot.
 constexpr int32_t kNoPartingShot[] = {801, 802, 11, 14, 15, 32, 72};
@@ -756,7 +757,7 @@ void Enemy::Damage(TaskEx* target, float amount) {
   TaskEx* score = TaskFind<TaskEx>(TASK_SCORE, 0);
   if (InClassRange(self->enemyClass, 10, 19)) {
     self->DieLarge(score);
-  } else if (self->kind == 206) {
+  } else if (FightsAsBoss(self->kind)) {
     self->DieBossLike(score);
   } else {
     self->DieOrdinary(score);
@@ -825,30 +826,19 @@ void Enemy::CollidePlayer() {
   if (enemyClass == 1 || enemyClass == 4 || InClassRange(enemyClass, 10, 19)) return;
   if (state == STATE_ENTERING || state == STATE_ENTERING_GLOW || state == STATE_NO_CONTACT) return;
 
-  const int32_t players = static_cast<int32_t>(TaskCount(TASK_PLAYER));
-  for (int32_t i = 0; i < players; ++i) {
-    auto* player = TaskFind<Player>(TASK_PLAYER, i);
-    if (player == nullptr) break;
-    if (player->state == STATE_PLAYER_DOWN || player->state == STATE_PLAYER_RESPAWN ||
-        player->state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED)
-      break;
-    TaskInfo info;
-    player->GetInfo(&info);
-    if (!TaskHitTest(*this, info)) continue;
-    player->Damage(kDamageHeavy);
+  ForEachShipHit(*this, [this](TaskEx& ship) {
+    static_cast<Player&>(ship).Damage(kDamageHeavy);
     Damage(this, kDamageHeavy);
-  }
+    return true;
+  });
 
   if (g_stageNo != STAGE_BONUS) return;
-  const int32_t pods = static_cast<int32_t>(TaskCount(TASK_OPTION));
-  for (int32_t i = 0; i < pods; ++i) {
-    auto* pod = TaskFind<option>(TASK_OPTION, i);
-    if (pod == nullptr) break;
-    if (pod->kind != OPTION_POD_BONUS) continue;
+  for (option& pod : TasksOf<option>(TASK_OPTION)) {
+    if (pod.kind != OPTION_POD_BONUS) continue;
     TaskInfo info;
-    pod->GetInfo(&info);
+    pod.GetInfo(&info);
     if (!TaskHitTest(*this, info)) continue;
-    pod->Damage(kDamageHeavy);
+    pod.Damage(kDamageHeavy);
     // A pod never kills: at 0 the enemy flies on and dies at its next hit.
     if (hp != 0.0f) {
       hp -= 1.0f;

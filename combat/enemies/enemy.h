@@ -68,6 +68,11 @@ class Enemy : public TaskEx {
   static void Damage(TaskEx* target, float amount);
   void Damage(float amount) { Damage(this, amount); }
 
+  // Whether an ordinary enemy of this kind fights as a boss: the freed core
+  // of the stage-2 boss (206) dies by the boss rule and drives the gauge.
+  static constexpr bool FightsAsBoss(int32_t kind) { return kind == KIND_FREED_CORE; }
+  static constexpr int32_t KIND_FREED_CORE = 206;
+
   // The body contact of one frame with the ship (and the bonus pods).
   void CollidePlayer();
 

@@ -120,9 +120,8 @@ bool Kind322(Enemy& e, Frame&) {
   e.y += e.speed;
   if (e.hp < kBurstBelow) {
     e.variant = kBurst;
-    const int32_t n = static_cast<int32_t>(TaskCount(TASK_ENEMY));
-    for (int32_t i = 0; i < n; ++i) {
-      auto* link = dynamic_cast<Enemy*>(TaskFind<TaskEx>(TASK_ENEMY, i));
+    for (TaskEx& t : TasksOf(TASK_ENEMY)) {
+      auto* link = dynamic_cast<Enemy*>(&t);
       if (link == nullptr || (link->kind != 321 && link->kind != 322)) continue;
       if (std::fabs(link->y - e.y) < kRowHeight) link->SetParam(2, kBurst);
     }
@@ -219,23 +218,17 @@ constexpr int32_t kBeamLife = 70;
 
 bool Kind803(Enemy& e, Frame&) {
   e.variant = 2;
-  const int32_t n = static_cast<int32_t>(TaskCount(TASK_ENEMY));
-  for (int32_t i = 0; i < n; ++i) {
-    auto* t = TaskFind<TaskEx>(TASK_ENEMY, i);
-    if (t == nullptr) {
-      e.Delete();
-      return false;
-    }
-    if (t->kind != kBoss5Kind) continue;
+  for (const TaskEx& t : TasksOf(TASK_ENEMY)) {
+    if (t.kind != kBoss5Kind) continue;
     if (e.scaleY < kBeamLength) {  // grows downward from the boss
       e.y += e.speed;
-      e.homeY = e.y - t->y;
+      e.homeY = e.y - t.y;
       e.scaleY += e.speed / 32.0f;
       e.hitH += e.speed;
     } else {
-      e.y = e.homeY + t->y;
+      e.y = e.homeY + t.y;
     }
-    e.x = e.homeX + t->x;
+    e.x = e.homeX + t.x;
     e.variant = 6;
   }
   if (e.variant == 2) {  // no boss: the beam goes with it

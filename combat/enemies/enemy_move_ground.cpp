@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "combat/bosses/boss1.h"
 #include "combat/enemies/enemy.h"
 #include "combat/enemies/enemy_common.h"
 #include "combat/enemies/enemy_shot.h"
@@ -98,7 +99,7 @@ bool Kind81(Enemy& e, Frame& f) {
 
 // --- The stage-1 boss's satellites ----------------------------------------------
 
-constexpr int32_t kBoss1 = 10001;
+constexpr int32_t kBoss1 = KIND_BOSS1;
 constexpr int32_t kBoss2 = 10002;
 constexpr int32_t kSetPiece3 = 3102;
 constexpr int32_t kStateFollowing = 6;  // a piece that found its boss this frame
@@ -344,7 +345,7 @@ bool Kind207(Enemy& e, Frame& f) {
   }
   if (e.y > 512.0f) {
     if (e.hp > 0.0f) {
-      if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->Count(STAT_ESCAPED);
+      CountStat(STAT_ESCAPED);
     }
     e.Delete();
     return false;
@@ -382,7 +383,7 @@ bool Kind220(Enemy& e, Frame&) {
     e.state = STATE_HIT;
     if (e.counter > 100) {
       PlaySe(SE_BOMB02, 0, 1);
-      TaskNew<EnemyShot>(0.651f, SHOT_FLASH, e.x, e.y, 0.0f, 1.0f, 0, 0.0f);
+      TaskNew<EnemyShot>(e.homeX, SHOT_FLASH, e.x, e.y, 0.0f, 1.0f, 0, 0.0f);
       TaskNew<Explosion>(e.homeX, EXPLOSION_SMALL, e.x, e.y, e.scaleX, e.scaleY);
       constexpr float kCorners[4][2] = {{32, 32}, {32, -32}, {-32, 32}, {-32, -32}};
       for (const auto& c : kCorners)

@@ -508,37 +508,29 @@ void EnemyShot::Animate() {
 
 void EnemyShot::CollidePlayer() {
   if (!IsBullet(type)) return;
-  const int32_t ships = static_cast<int32_t>(TaskCount(TASK_PLAYER));
-  for (int32_t i = 0; i < ships; ++i) {
-    TaskEx* ship = TaskFind<TaskEx>(TASK_PLAYER, i);
-    if (ship == nullptr) return;
-    if (ship->state == STATE_PLAYER_DOWN || ship->state == STATE_PLAYER_RESPAWN ||
-        ship->state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED) {
-      return;
-    }
-    TaskInfo info;
-    ship->GetInfo(&info);
-    if (!TaskHitTest(*this, info)) continue;
-    HitShip(ship, kind == SHOT_SEEKER ? kDamageHeavy : kDamageBullet);
+  const bool walked = ForEachShipHit(*this, [this](TaskEx& ship) {
+    HitShip(&ship, kind == SHOT_SEEKER ? kDamageHeavy : kDamageBullet);
     if (hp != 0.0f) {
       hp -= 1.0f;
-      if (hp == 0.0f) return;
+      if (hp == 0.0f) return false;
     }
-  }
-  const int32_t pods = static_cast<int32_t>(TaskCount(TASK_OPTION));
-  for (int32_t i = 0; i < pods; ++i) {
-    TaskEx* pod = TaskFind<TaskEx>(TASK_OPTION, i);
-    if (pod == nullptr) return;
-    if (pod->state == STATE_PLAYER_DOWN) continue;
+    return true;
+  });
+  if (!walked) return;
+  // Every bullet of a pass tests the same pods: found once per pass.
+  static TaskSnapshot pods(TASK_OPTION);
+  pods.ForEach([&](TaskEx& pod) {
+    if (pod.state == STATE_PLAYER_DOWN) return true;
     TaskInfo info;
-    pod->GetInfo(&info);
-    if (!TaskHitTest(*this, info)) continue;
-    HitPod(pod, kPodDamage);
+    pod.GetInfo(&info);
+    if (!TaskHitTest(*this, info)) return true;
+    HitPod(&pod, kPodDamage);
     if (hp != 0.0f) {
       hp -= 1.0f;
-      if (hp == 0.0f) return;
+      if (hp == 0.0f) return false;
     }
-  }
+    return true;
+  });
 }
 
 void EnemyShot::Draw(SpriteBatch* sprite) {

@@ -107,11 +107,15 @@ void Enemy::Update() {
   if (g_gameMode == MODE_PAUSED) return;
   CollidePlayer();
 
+  // Every enemy of a pass looks these up: found once per pass.
+  static TaskSnapshot ships(TASK_PLAYER);
+  static TaskSnapshot spawners(TASK_CONTROL_ENEMY);
+  static TaskSnapshot backgrounds(TASK_BACKGROUND);
   Frame f;
-  f.player = TaskFind<TaskEx>(TASK_PLAYER, 0);
+  f.player = ships.First();
   if (f.player != nullptr) f.player->GetInfo(&f.ship);
-  f.spawner = TaskFind(TASK_CONTROL_ENEMY, 0) != nullptr;
-  f.background = TaskFind<TaskEx>(TASK_BACKGROUND, 0);
+  f.spawner = spawners.First() != nullptr;
+  f.background = backgrounds.First();
 
   if (!Move(f)) return;
   // A deleted enemy (shot, rammed or self-destroyed this frame) neither
@@ -281,7 +285,7 @@ bool Enemy::RemoveOffScreen() {
   }
   if (!gone) return false;
   if (enemyClass == 0 || enemyClass == 10) {
-    if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->Count(STAT_ESCAPED);
+    CountStat(STAT_ESCAPED);
   }
   Delete();
   return true;

@@ -18,45 +18,6 @@
 
 namespace {
 
-// What a death leaves behind instead of deleting the task.
-struct WreckRow {
-  int32_t kind;
-  float hp;
-  float maxHp;
-  int32_t animBase;
-  int32_t brightness;  // -1: kept
-  bool setRect;
-  float rect[4];
-};
-
-constexpr WreckRow kWrecks[] = {
-    {1020, 9999.0f, 9999.0f, 4, -1, false, {}},
-    {1030, 9999.0f, 9999.0f, 4, -1, false, {}},
-    {1040, 9999.0f, 9999.0f, 4, -1, false, {}},
-    {1064, 99999.0f, 9999.0f, 1, -1, false, {}},
-    {1065, 99999.0f, 9999.0f, 1, -1, false, {}},
-    {1072, 9999.0f, 9999.0f, 1, 224, true, {128.0f, 448.0f, 256.0f, 512.0f}},
-    {1000, 99999.0f, 9999.0f, 1, -1, true, {0.0f, 128.0f, 128.0f, 192.0f}},
-    {1001, 99999.0f, 9999.0f, 1, -1, true, {128.0f, 128.0f, 256.0f, 192.0f}},
-};
-
-// Kinds whose death makes no white flash.
-constexpr int32_t kNoFlashKinds[] = {93, 96, 98, 99, 1072};
-// Kinds that erase the bullets touching them (1070 only while hp > 1000).
-constexpr int32_t kEraserKinds[] = {1050, 1051, 1053, 1071};
-// Kinds the stage-6 scroll does not move.
-constexpr int32_t kStage6Fixed[] = {156, 1070, 1071, 1074};
-
-template <std::size_t N>
-bool OneOf(const int32_t (&kinds)[N], int32_t kind) {
-  for (int32_t k : kinds) {
-    if (k == kind) return true;
-  }
-  return false;
-}
-
-bool BossKind(int32_t kind) { return kind == 10001 || (kind >= 10003 && kind <= 10008); }
-
 // The stage phases in which the stage-4 scroll stands still.
 bool Stage4Halted(int32_t phase) {
   return phase == PHASE_BOSS || phase == PHASE_BOSS_DESTROYED || phase == PHASE_TALLY || phase == PHASE_IDLE ||
@@ -74,10 +35,13 @@ void SpecialBonusAnnouncement(const char* amountText, int32_t points, float x, f
   PlaySe(SE_ONEUP, 0, 1);
   TaskNew<message>(0.9f, MSG_STYLE_BANNER, "SPECIAL BONUS!!", 320.0f, 100.0f, 1300, 1);
   TaskNew<message>(0.9f, MSG_STYLE_BIG, amountText, 320.0f, 150.0f, 1300, 1);
-  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->AddPoints(static_cast<uint32_t>(points), POINTS_BONUS, x, y);
+  AddScorePoints(static_cast<uint32_t>(points), POINTS_BONUS, x, y);
 }
 
-EnemyM::EnemyM(int32_t kind_, float x_, float y_, int32_t link_) noexcept {
+EnemyM::EnemyM(int32_t kind_, float x_, float y_, int32_t link_) noexcept
+    : EnemyM(LargeKindOf(kind_), kind_, x_, y_, link_) {}
+
+EnemyM::EnemyM(const LargeKindRow& row, int32_t kind_, float x_, float y_, int32_t link_) noexcept {
   kind = kind_;
   x = x_;
   y = y_;
@@ -89,9 +53,8 @@ EnemyM::EnemyM(int32_t kind_, float x_, float y_, int32_t link_) noexcept {
   counter2 = 200;
   if (g_stageNo == STAGE_2) shadowMode = 2.0f;
   else if (g_stageNo == STAGE_3) shadowMode = 3.0f;
-  const LargeKindRow* row = FindLargeKind(kind);
-  if (row != nullptr && row->init != nullptr) {
-    row->init(*this);
+  if (row.init != nullptr) {
+    row.init(*this);
     return;
   }
   // The plain enemy.
@@ -110,130 +73,81 @@ void EnemyM::SetSrcRect(const Rect& r) {
   srcRect[3] = static_cast<float>(r.bottom);
 }
 
-void EnemyM::Update() {
+void EnemyM::Update() { UpdateWith(LargeKindOf(kind)); }
+
+void EnemyM::UpdateWith(const LargeKindRow& row) {
   BeginHitFlash();
-  RunSteps();
+  RunSteps(row);
   EndHitFlash();
 }
 
-void EnemyM::RunSteps() {
+void EnemyM::RunSteps(const LargeKindRow& row) {
   if (g_gameMode == MODE_PAUSED) return;
-  CollidePlayer();
+  CollidePlayer(row);
   // A task that died this frame no longer burns (the death set the phase).
   const bool died = hp <= 0.0f;
-  if (died) Die();
-  if (!died && Burn()) return;
+  if (died) Die(row);
+  if (!died && Burn(row)) return;
 
-  const LargeKindRow* row = FindLargeKind(kind);
-  if (row == nullptr) {
+  if (row.behave == nullptr) {
     y += speed;
-  } else if (row->behave != nullptr && row->behave(*this) == KindFlow::EndUpdate) {
+  } else if (row.behave(*this) == KindFlow::EndUpdate) {
     return;
   }
 
   FireStep(FireClass::Large);
-  if (g_stageNo == STAGE_3) Trails();
-  if (g_stageNo == STAGE_6) WrapStage6();
-  if (g_stageNo == STAGE_4 && !SideScroll()) return;
-  if (kind < 1000) RemoveOffScreen();
-  BossTimeOut();
+  if (g_stageNo == STAGE_3 && row.trail != nullptr) row.trail(*this);
+  if (g_stageNo == STAGE_6) WrapStage6(row);
+  if (g_stageNo == STAGE_4 && !SideScroll(row)) return;
+  RemoveOffScreen(row);
+  if (row.timeOut != nullptr) row.timeOut(*this);
   CountAge();
 }
 
-void EnemyM::CollidePlayer() {
+void EnemyM::CollidePlayer() { CollidePlayer(LargeKindOf(kind)); }
+
+void EnemyM::CollidePlayer(const LargeKindRow& row) {
   if (ContactOff()) return;
-  if (OneOf(kEraserKinds, kind) || (kind == 1070 && hp > 1000.0f)) EraseBullets();
+  if (row.erasesBullets != nullptr && row.erasesBullets(*this)) EraseBullets();
   ContactShips();
 }
 
-void EnemyM::Die() {
-  SpecialBonus();
+void EnemyM::Die(const LargeKindRow& row) {
+  if (row.deathBonus != nullptr) row.deathBonus(*this);
   if (dropItem == 1) DropItemTowardsShip();
   PlaySe(SE_BOMB02, 0, 1);
-  if (kind >= 150 && kind <= 169) {
-    if (g_stageNo == STAGE_4) {
-      TaskNew<Explosion>(0.55f, EXPLOSION_LARGE, homeX, y, 1.5f, 1.5f);
-    } else if (g_stageNo == STAGE_6 || g_stageNo == STAGE_BONUS) {
-      TaskNew<Explosion>(0.45f, EXPLOSION_SMALL, x, y, 1.5f, 1.5f);
-    } else {
-      TaskNew<Explosion>(0.45f, EXPLOSION_LARGE, x - 16.0f, y, 1.5f, 1.5f);
-    }
-  } else if (kind >= 170 && kind <= 190) {
-    TaskNew<Explosion>(0.45f, EXPLOSION_SMALL, x - 16.0f, y, 1.5f, 1.5f);
+  if (row.deathBlast != nullptr) {
+    row.deathBlast(*this);
   } else {
-    DeathBurst(!OneOf(kNoFlashKinds, kind), 0.651f);
+    DeathBurst(!row.Has(KIND_NO_FLASH), 0.651f);
   }
-  ApplyDeathMultiplier(BossKind(kind));
+  ApplyDeathMultiplier(row.Has(KIND_BOSS));
   AwardPoints();
-  if (kind == 10003) {
-    bool liveSegment = false;
-    const uint32_t n = TaskCount(TASK_ENEMY);
-    for (uint32_t i = 0; i < n && !liveSegment; ++i) {
-      auto* t = TaskFind<TaskEx>(TASK_ENEMY, static_cast<int32_t>(i));
-      if (t == nullptr) break;
-      liveSegment = t->kind == 1020 && t->hp < 9000.0f;
-    }
-    if (!liveSegment && g_stageFrame < 4800u) SpecialBonusAnnouncement("2 5 0 0 0 0", 250000, x, y);
-    g_stagePhase = PHASE_PLAY;
-    g_stageFrame = 4800u;
-  }
-  Wreck();
+  if (row.afterDeath != nullptr) row.afterDeath(*this);
+  Wreck(row.wreck);
 }
 
-void EnemyM::SpecialBonus() {
-  if (kind == 101) {
-    SpecialBonusAnnouncement("1 0 0 0 0 0", 100000, x, y);
-  } else if (kind == 151) {
-    if (++g_bossStartFrame == 11) {
-      SpecialBonusAnnouncement("1 0 0 0 0 0", 100000, x, y);
-      g_bossStartFrame = 100;
-    }
-  } else if (kind == 100) {
-    if (++g_bossStartFrame == 20) {
-      SpecialBonusAnnouncement("2 0 0 0 0 0", 200000, x, y);
-      g_bossStartFrame = 0;
-    }
-  }
-}
-
-void EnemyM::Wreck() {
-  for (const WreckRow& w : kWrecks) {
-    if (w.kind != kind) continue;
-    hp = w.hp;
-    maxHp = w.maxHp;
-    animBase = w.animBase;
-    if (w.brightness >= 0) brightness = w.brightness;
-    if (w.setRect) {
-      for (int i = 0; i < 4; ++i) srcRect[i] = w.rect[i];
-    }
-    state = STATE_NORMAL;
+void EnemyM::Wreck(const WreckRow* w) {
+  if (w == nullptr) {
+    Delete();
     return;
   }
-  Delete();
+  hp = w->hp;
+  maxHp = w->maxHp;
+  animBase = w->animBase;
+  if (w->brightness >= 0) brightness = w->brightness;
+  if (w->picture != nullptr) SetSrcRect(RegionRect(*w->picture, 0));
+  state = STATE_NORMAL;
 }
 
-bool EnemyM::Burn() {
-  if (kind == 10007 && hp < 16.0f) {
-    state = STATE_NORMAL;
-    type = TASK_ENEMY_INTANGIBLE;
-    return false;
-  }
-  BurnStep(kind == 10007 ? 10 : 5, 1.0f, false);
-  return state == STATE_BURNING && (kind == 10001 || kind == 10002);
+bool EnemyM::Burn(const LargeKindRow& row) {
+  if (row.burn != nullptr) return row.burn(*this);
+  BurnStep(5, 1.0f, false);
+  return state == STATE_BURNING && row.Has(KIND_BURN_HALTS);
 }
 
-void EnemyM::Trails() {
-  if ((kind == 1020 || kind == 10003) && state == STATE_NORMAL && g_stageFrame % 3u == 0u) {
-    TaskNew<MyShot>(0.48f, MYSHOT_FX_TRAIL, x - 40.0f, y + 30.0f, 0.0f, 0, 0.0f);
-    TaskNew<MyShot>(0.48f, MYSHOT_FX_TRAIL, x + 40.0f, y + 30.0f, 0.0f, 0, 0.0f);
-  }
-  if (kind == 170 && g_stageFrame % 4u == 0u) {
-    TaskNew<MyShot>(0.365f, MYSHOT_FX_TRAIL_UP, x, y, 0.0f, 192, 2.0f);
-  }
-}
-
-void EnemyM::WrapStage6() {
-  if (OneOf(kStage6Fixed, kind)) return;
+void EnemyM::WrapStage6(const LargeKindRow& row) {
+  if (row.Has(KIND_STAGE6_FIXED)) return;
   x = homeX + g_scrollX;
   if (x > 944.0f) {
     x -= 1280.0f;
@@ -242,8 +156,8 @@ void EnemyM::WrapStage6() {
   }
 }
 
-bool EnemyM::SideScroll() {
-  if (!Stage4Halted(g_stagePhase) && kind != 91) {
+bool EnemyM::SideScroll(const LargeKindRow& row) {
+  if (!Stage4Halted(g_stagePhase) && !row.Has(KIND_PUSHED_ONLY)) {
     x = homeX + g_scrollX;
     if (x > 784.0f) {
       x -= 960.0f;
@@ -269,21 +183,21 @@ bool EnemyM::SideScroll() {
   return true;
 }
 
-void EnemyM::RemoveOffScreen() {
+void EnemyM::RemoveOffScreen(const LargeKindRow& row) {
   // A task already deleted this frame (by its death) has not escaped.
-  if (!alive) return;
+  if (!alive || row.Has(KIND_STAYS)) return;
   const float w = (srcRect[2] - srcRect[0]) / 2.0f;
   const float h = (srcRect[3] - srcRect[1]) / 2.0f;
   bool gone = false;
   if (g_stageNo == STAGE_4) {
     gone = y - h >= 736.0f + srcRect[3] / 2.0f || y + h < -256.0f - h;
   } else if (g_stageNo == STAGE_6) {
-    gone = kind != 155 && kind != 156 && y - h >= 480.0f + srcRect[3] / 2.0f;
+    gone = !row.Has(KIND_STAYS_STAGE6) && y - h >= 480.0f + srcRect[3] / 2.0f;
   } else {
     gone = x - w >= 768.0f || y - h >= 736.0f || x + w < -128.0f || y + h < -256.0f;
   }
   if (!gone) return;
-  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->Count(STAT_ESCAPED);
+  CountStat(STAT_ESCAPED);
   Delete();
 }
 
@@ -291,16 +205,13 @@ void EnemyM::CountAge() {
   if (onScreenAge < 200 && state == STATE_NORMAL && y > 0.0f && y < 480.0f) ++onScreenAge;
 }
 
-void EnemyM::Draw(SpriteBatch* sprite) {
+void EnemyM::Draw(SpriteBatch* sprite) { DrawWith(sprite, LargeKindOf(kind)); }
+
+void EnemyM::DrawWith(SpriteBatch* sprite, const LargeKindRow& row) {
   const Rect src = SrcRect(srcRect);
   float cx = static_cast<float>(src.right - src.left) / 2.0f;
   float cy = static_cast<float>(src.bottom - src.top) / 2.0f;
-  if (kind == 1060 || kind == 1061) {
-    cx = cy = 32.0f;
-  } else if (kind >= 1011 && kind <= 1014 && pivotMode != 0) {
-    cx = 24.0f;
-    cy = 104.0f;
-  }
+  if (row.drawPivot != nullptr) row.drawPivot(*this, &cx, &cy);
   const auto grey = static_cast<uint8_t>(brightness);
   uint32_t colour = Argb(255, grey, grey, grey);
   if (DrawFlashRed()) {
@@ -309,12 +220,13 @@ void EnemyM::Draw(SpriteBatch* sprite) {
     colour = Argb(alpha, grey, grey, grey);
   }
 
-  DrawShadow(sprite, src, cx, cy);
+  DrawShadow(sprite, row, src, cx, cy);
   DrawSpriteScaled(sprite, textureSlot, src, cx, cy, x, y, scaleX, scaleY, angle, colour);
   if (state == STATE_ENTERING_GLOW) DrawGlow(sprite);
 }
 
-void EnemyM::DrawShadow(SpriteBatch* sprite, const Rect& src, float cx, float cy) const {
+void EnemyM::DrawShadow(SpriteBatch* sprite, const LargeKindRow& row, const Rect& src, float cx,
+                        float cy) const {
   const float f = shadowMode;
   const float sx = scaleX, sy = scaleY;
   if (f == 0.0f) return;
@@ -332,7 +244,7 @@ void EnemyM::DrawShadow(SpriteBatch* sprite, const Rect& src, float cx, float cy
     const float ox = (sx - 1.0f) * 96.0f + 12.0f;
     const float oy = (sy - 1.0f) * 32.0f + 12.0f;
     draw(1.0f / sx, 1.0f / sy, x * sx + ox, y * sy + oy, x + ox, y + oy);
-  } else if (sx >= 1.5f && kind == 1042) {
+  } else if (sx >= 1.5f && row.Has(KIND_FAR_SHADOW)) {
     draw(sx / 2.0f, sy / 2.0f, x / sx + 300.0f, y / sy + 100.0f, x + 300.0f, y + 100.0f);
   } else if (sx >= 1.5f) {
     draw(sx, sy, x / sx + 16.0f, y / sy + 4.0f, x + 16.0f, y + 4.0f);

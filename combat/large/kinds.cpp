@@ -1,22 +1,49 @@
 #include "combat/large/kinds.h"
 
 #include "combat/bosses/boss1.h"
-#include "combat/large/enemy_m.h"
+#include "combat/enemies/enemy.h"
 #include "combat/large/kinds_medium.h"
 
 namespace {
 
-constexpr LargeKindRow kKinds[] = {
-    {KIND_MEDIUM_FIRST, KIND_MEDIUM_LAST, MediumInit, MediumBehave},
-    {KIND_BOSS1, KIND_BOSS1, Boss1BodyInit, Boss1BodyBehave},
-    {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, Boss1PieceInit, Boss1PieceBehave},
+// Every kind file's rows.
+constexpr std::span<const LargeKindRow> kTables[] = {
+    kMediumKinds,
+    kBoss1Kinds,
 };
+
+constexpr LargeKindRow kPlainKind{.first = 0, .last = -1};
+
+constexpr bool RowsClearOfTestKinds() {
+  for (std::span<const LargeKindRow> table : kTables) {
+    for (const LargeKindRow& row : table) {
+      if (row.first <= KIND_TEST_LAST && row.last >= KIND_TEST_FIRST) return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsClearOfTestKinds(), "kinds 120-139 are kept for the tests");
 
 }  // namespace
 
 const LargeKindRow* FindLargeKind(int32_t kind) {
-  for (const LargeKindRow& row : kKinds) {
-    if (kind >= row.first && kind <= row.last) return &row;
+  for (std::span<const LargeKindRow> table : kTables) {
+    for (const LargeKindRow& row : table) {
+      if (kind >= row.first && kind <= row.last) return &row;
+    }
   }
   return nullptr;
 }
+
+const LargeKindRow& LargeKindOf(int32_t kind) {
+  const LargeKindRow* row = FindLargeKind(kind);
+  return row != nullptr ? *row : kPlainKind;
+}
+
+bool DrivesBossGauge(int32_t kind) { return LargeKindOf(kind).Has(KIND_GAUGED) || Enemy::FightsAsBoss(kind); }
+
+bool InLargeKindRange(int32_t kind) {
+  return (kind >= 90 && kind <= 190) || (kind >= 1000 && kind <= 2000) || (kind >= 10000 && kind <= 11000);
+}
+
+std::span<const std::span<const LargeKindRow>> LargeKindTables() { return kTables; }

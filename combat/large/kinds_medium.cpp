@@ -5,6 +5,7 @@
 #include "combat/enemies/enemy.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/large/enemy_m.h"
+#include "combat/large/kind_idioms.h"
 #include "combat/large/kinds.h"
 #include "combat/player/myshot.h"
 #include "combat/player/score.h"
@@ -17,21 +18,7 @@ namespace {
 
 namespace mb = sheets::mboss1;
 
-// A source rectangle: cell `c` of a region, its edges moved by the trims
-// (some kinds show one texel less than their cell).
-struct Picture {
-  const sheets::Region* region;
-  int32_t left, top, right, bottom;  // added to the cell's edges
-};
-
-void ShowCell(EnemyM& e, const Picture& p, int32_t c) {
-  Rect r = RegionRect(*p.region, c);
-  r.left += p.left;
-  r.top += p.top;
-  r.right += p.right;
-  r.bottom += p.bottom;
-  e.SetSrcRect(r);
-}
+using namespace kind_idioms;
 
 constexpr float kScroll = -1000.0f;  // speed row: g_scrollSpeed + speedAdd
 constexpr float kDefaultShadow = -1.0f;
@@ -56,29 +43,32 @@ struct MediumRow {
   int32_t enemyClass;
   int32_t slot;
   int32_t dropOff;  // difficulty on which it drops nothing (-1: none)
+  bool home;        // homeX, homeY = the spawn position (else they stay 0)
 };
 
 constexpr int32_t kDropAlways = -1;
+constexpr bool kHome = true;
+constexpr bool kNoHome = false;
 constexpr int32_t kDropUnlessEasy = -2;  // drops only on EASY
 
 // clang-format off
 constexpr MediumRow kRows[] = {
-  // kind  box        speed   add    hp    score pattern          timer mod  age   picture                            scale        shadow          type                    state                counter2 mod class slot       drop
-  {90,  60, 16,  5.0f,   0,     54,    1000, FIRE_RING8_HALF, 120,  0,  -54,  {&mb::kKind90, 0, 0, 0, 0},          1.2f, 1.2f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        150, 0,   0, TEX_MBOSS, kDropAlways},
-  {91,  24, 24,  5.0f,   0,     64,    1000, FIRE_RING8_HALF, 80,   0,  -16,  {&mb::kKind91, 0, 0, 0, 0},          0.5f, 0.5f,  kDefaultShadow, TASK_ENEMY_INTANGIBLE,  STATE_ENTERING,      100, 100, 0, TEX_MBOSS, kDropAlways},
-  {92,  40, 40,  5.0f,   0,     32,    800,  FIRE_RING8_HALF, 120,  0,  -32,  {&mb::kKind92, 0, 0, 0, 0},          2.0f, 2.0f,  77.0f,          TASK_ENEMY_INTANGIBLE,  STATE_NO_CONTACT,    150, 0,   0, TEX_MBOSS, kDropAlways},
-  {93,  30, 30,  5.3f,   0,     32,    500,  FIRE_AIMED_K6,   10,   30, -32,  {&mb::kKind93, 0, 0, 0, 0},          0.95f, 0.95f, 0.0f,          TASK_ENEMY,             STATE_NORMAL,        0,   0,   0, TEX_MBOSS, kDropUnlessEasy},
-  {94,  16, 32,  kScroll, 0.5f, 40,    300,  FIRE_AIMED_K6,   10,   0,  -40,  {&mb::kKind94, 0, 0, 0, 0},          1.5f, 1.5f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        0,   0,   0, TEX_MBOSS, kDropAlways},
-  {95,  20, 20,  kScroll, 5.0f, 9999,  1200, FIRE_AIMED_K6,   10,   0,  -160, {&mb::kKind95, 0, 0, 0, 0},          1.5f, 1.5f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        180, 0,   0, TEX_MBOSS, DIFF_HARD},
-  {96,  16, 48,  kScroll, 1.25f, 28,   400,  FIRE_AIMED_K6,   50,   100, -28, {&mb::kKind96, 0, 0, 0, 0},          1.0f, 1.5f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        0,   0,   0, TEX_MBOSS, kDropUnlessEasy},
-  {97,  16, 15,  0.5f,   0,     9999,  5000, FIRE_AIMED_K9,   100,  50, -250, {&mb::kKinds97_98, 0, 0, 0, 0},      1.0f, 1.0f,  0.0f,           TASK_ENEMY,             STATE_NORMAL,        0,   0,   2, TEX_MBOSS, kDropAlways},
-  {98,  14, 14,  kScroll, 0,    9999,  500,  FIRE_FORWARD3_HOMING, 20, 50, -100, {&mb::kKinds97_98, 1, 0, 0, 0},   1.0f, 1.0f,  0.0f,           TASK_ENEMY,             STATE_NORMAL,        0,   0,   2, TEX_MBOSS, DIFF_HARD},
-  {99,  14, 14,  kScroll, 0,    24,    500,  FIRE_FORWARD3_HOMING, -380, 0, -50, {&mb::kKind99, 0, 0, -1, -1},     1.0f, 1.0f,  0.0f,           TASK_ENEMY,             STATE_NORMAL,        0,   0,   2, TEX_MBOSS, DIFF_HARD},
-  {100, 32, 32,  kScroll, 0,    80,    500,  FIRE_AIMED_K6,   10,   0,  -80,  {&mb::kKind100, 0, 0, -1, -1},       1.5f, 1.5f,  0.0f,           TASK_ENEMY,             STATE_NORMAL,        0,   0,   2, TEX_MBOSS, DIFF_HARD},
-  {101, 30, 30,  5.0f,   0,     512,   3,    FIRE_RING8_HALF, 120,  0,  -200, {&mb::kKind101, 0, 0, 0, 0},         1.0f, 1.0f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        150, 0,   0, TEX_MBOSS, kDropAlways},
-  {102, 48, 30,  5.0f,   0,     64,    500,  FIRE_TWIN_MUZZLE, 0,   0,  -64,  {&mb::kKind102, 0, 0, 0, 0},         0.5f, 0.5f,  kDefaultShadow, TASK_ENEMY_INTANGIBLE,  STATE_ENTERING,      0,   0,   0, TEX_MBOSS, kDropAlways},
-  {103, 30, 16,  kScroll, 0,    256,   50000, FIRE_FORWARD3_HOMING, -200, 0, -50, {&sheets::enemy1::kEnemyM103, 0, 0, 0, 0}, 2.0f, 1.5f, 0.0f, TASK_ENEMY,        STATE_NORMAL,        0,   0,   2, TEX_ENEMY, kDropAlways},
-  {104, 30, 16,  kScroll, 0,    256,   50000, FIRE_FORWARD3_HOMING, -200, 0, -50, {&sheets::enemy1::kEnemyM104, 0, 0, 0, 0}, 2.0f, 1.5f, 0.0f, TASK_ENEMY,        STATE_NORMAL,        0,   0,   2, TEX_ENEMY, kDropAlways},
+  // kind  box        speed   add    hp    score pattern          timer mod  age   picture                            scale        shadow          type                    state                counter2 mod class slot       drop  home
+  {90,  60, 16,  5.0f,   0,     54,    1000, FIRE_RING8_HALF, 120,  0,  -54,  {&mb::kKind90, 0, 0, 0, 0},          1.2f, 1.2f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        150, 0,   0, TEX_MBOSS, kDropAlways, kHome},
+  {91,  24, 24,  5.0f,   0,     64,    1000, FIRE_RING8_HALF, 80,   0,  -16,  {&mb::kKind91, 0, 0, 0, 0},          0.5f, 0.5f,  kDefaultShadow, TASK_ENEMY_INTANGIBLE,  STATE_ENTERING,      100, 100, 0, TEX_MBOSS, kDropAlways, kNoHome},
+  {92,  40, 40,  5.0f,   0,     32,    800,  FIRE_RING8_HALF, 120,  0,  -32,  {&mb::kKind92, 0, 0, 0, 0},          2.0f, 2.0f,  77.0f,          TASK_ENEMY_INTANGIBLE,  STATE_NO_CONTACT,    150, 0,   0, TEX_MBOSS, kDropAlways, kNoHome},
+  {93,  30, 30,  5.3f,   0,     32,    500,  FIRE_AIMED_K6,   10,   30, -32,  {&mb::kKind93, 0, 0, 0, 0},          0.95f, 0.95f, 0.0f,          TASK_ENEMY,             STATE_NORMAL,        0,   0,   0, TEX_MBOSS, kDropUnlessEasy, kHome},
+  {94,  16, 32,  kScroll, 0.5f, 40,    300,  FIRE_AIMED_K6,   10,   0,  -40,  {&mb::kKind94, 0, 0, 0, 0},          1.5f, 1.5f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        0,   0,   0, TEX_MBOSS, kDropAlways, kHome},
+  {95,  20, 20,  kScroll, 5.0f, 9999,  1200, FIRE_AIMED_K6,   10,   0,  -160, {&mb::kKind95, 0, 0, 0, 0},          1.5f, 1.5f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        180, 0,   0, TEX_MBOSS, DIFF_HARD, kHome},
+  {96,  16, 48,  kScroll, 1.25f, 28,   400,  FIRE_AIMED_K6,   50,   100, -28, {&mb::kKind96, 0, 0, 0, 0},          1.0f, 1.5f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        0,   0,   0, TEX_MBOSS, kDropUnlessEasy, kHome},
+  {97,  16, 15,  0.5f,   0,     9999,  5000, FIRE_AIMED_K9,   100,  50, -250, {&mb::kKinds97_98, 0, 0, 0, 0},      1.0f, 1.0f,  0.0f,           TASK_ENEMY,             STATE_NORMAL,        0,   0,   2, TEX_MBOSS, kDropAlways, kHome},
+  {98,  14, 14,  kScroll, 0,    9999,  500,  FIRE_FORWARD3_HOMING, 20, 50, -100, {&mb::kKinds97_98, 1, 0, 0, 0},   1.0f, 1.0f,  0.0f,           TASK_ENEMY,             STATE_NORMAL,        0,   0,   2, TEX_MBOSS, DIFF_HARD, kHome},
+  {99,  14, 14,  kScroll, 0,    24,    500,  FIRE_FORWARD3_HOMING, -380, 0, -50, {&mb::kKind99, 0, 0, -1, -1},     1.0f, 1.0f,  0.0f,           TASK_ENEMY,             STATE_NORMAL,        0,   0,   2, TEX_MBOSS, DIFF_HARD, kHome},
+  {100, 32, 32,  kScroll, 0,    80,    500,  FIRE_AIMED_K6,   10,   0,  -80,  {&mb::kKind100, 0, 0, -1, -1},       1.5f, 1.5f,  0.0f,           TASK_ENEMY,             STATE_NORMAL,        0,   0,   2, TEX_MBOSS, DIFF_HARD, kHome},
+  {101, 30, 30,  5.0f,   0,     512,   3,    FIRE_RING8_HALF, 120,  0,  -200, {&mb::kKind101, 0, 0, 0, 0},         1.0f, 1.0f,  kDefaultShadow, TASK_ENEMY,             STATE_NORMAL,        150, 0,   0, TEX_MBOSS, kDropAlways, kHome},
+  {102, 48, 30,  5.0f,   0,     64,    500,  FIRE_TWIN_MUZZLE, 0,   0,  -64,  {&mb::kKind102, 0, 0, 0, 0},         0.5f, 0.5f,  kDefaultShadow, TASK_ENEMY_INTANGIBLE,  STATE_ENTERING,      0,   0,   0, TEX_MBOSS, kDropAlways, kHome},
+  {103, 30, 16,  kScroll, 0,    256,   50000, FIRE_FORWARD3_HOMING, -200, 0, -50, {&sheets::enemy1::kEnemyM103, 0, 0, 0, 0}, 2.0f, 1.5f, 0.0f, TASK_ENEMY,        STATE_NORMAL,        0,   0,   2, TEX_ENEMY, kDropAlways, kHome},
+  {104, 30, 16,  kScroll, 0,    256,   50000, FIRE_FORWARD3_HOMING, -200, 0, -50, {&sheets::enemy1::kEnemyM104, 0, 0, 0, 0}, 2.0f, 1.5f, 0.0f, TASK_ENEMY,        STATE_NORMAL,        0,   0,   2, TEX_ENEMY, kDropAlways, kHome},
 };
 // clang-format on
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == KIND_MEDIUM_LAST - KIND_MEDIUM_FIRST + 1);
@@ -87,87 +77,9 @@ const MediumRow& RowOf(int32_t kind) { return kRows[kind - KIND_MEDIUM_FIRST]; }
 
 bool Easy() { return g_difficulty == DIFF_EASY; }
 
-// --- Shared idioms ---------------------------------------------------------
-
-// Braking entry: true while the enemy still brakes (speed above the limit).
-bool Brake(EnemyM& e, float divisor, float limit) {
-  if (!(e.speed > limit)) return false;
-  e.speed = static_cast<float>(e.counter2) / divisor;
-  e.counter2 -= static_cast<int32_t>(e.speed);
-  return true;
-}
-
-void CellCycle(EnemyM& e, int32_t frames) {
-  ++e.animTimer;
-  if (e.animTimer <= frames) return;
-  e.animTimer = 0;
-  e.cell = (e.cell + 1) % 4;
-  ShowCell(e, RowOf(e.kind).picture, e.cell);
-}
-
-// Opening: while closed (hp 9999) the cells step towards open; at the last
-// one the enemy takes its real hit points.
-void Open(EnemyM& e, int32_t frames, float newHp) {
-  ++e.animTimer;
-  if (e.animTimer <= frames) return;
-  e.animTimer = 0;
-  if (e.cell < 3) {
-    ++e.cell;
-    ShowCell(e, RowOf(e.kind).picture, e.cell);
-  } else {
-    e.hp = e.maxHp = newHp;
-  }
-}
-
-constexpr float kClosedHp = 9999.0f;
-bool Closed(const EnemyM& e) { return e.hp == kClosedHp; }
-
-void Pulse(EnemyM& e) {
-  ++e.counter;
-  if (e.counter < 20) {
-    if (e.counter % 2 == 0) e.scaleX = e.scaleY = e.scaleY + 0.01f;
-  } else if (e.counter < 40) {
-    if (e.counter % 2 == 0) e.scaleX = e.scaleY = e.scaleY - 0.01f;
-  } else {
-    e.counter = 0;
-  }
-}
-
-// False without a ship.
-bool Parallax(EnemyM& e) {
-  TaskInfo ship;
-  if (!ShipInfo(&ship)) return false;
-  e.counter2 = (static_cast<int32_t>(ship.x) - 320) / -10;
-  e.x += static_cast<float>(e.counter2);
-  return true;
-}
-
-void Tilt(EnemyM& e, float step) {
-  TaskInfo ship;
-  if (!ShipInfo(&ship)) return;
-  const float d = AimAngle(e.x, e.y, ship.x, ship.y) - 1.57f;
-  if (d > 0.0f && e.angle < 0.5f) e.angle += step;
-  if (d <= 0.0f && e.angle > -0.5f) e.angle -= step;
-}
-
-void Request(EnemyM& e) { e.fireRequest = 1; }
-void Request(EnemyM& e, int32_t pattern) {
-  e.firePattern = pattern;
-  e.fireRequest = 1;
-}
-
-bool Outside(const EnemyM& e, float range) { return PlayerOutsideRange(e, range) == 1; }
-
-void CountStat(int32_t what) {
-  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->Count(what);
-}
-
-// Entry glow over: a target, with its sound.
-void BecomeTarget(EnemyM& e) {
-  PlaySe(SE_TARGET_2, 0, 1);
-  e.type = TASK_ENEMY;
-  e.state = STATE_NORMAL;
-}
+// The kind's own picture in the cell cycle and the opening.
+void CellCycle(EnemyM& e, int32_t frames) { kind_idioms::CellCycle(e, frames, RowOf(e.kind).picture); }
+void Open(EnemyM& e, int32_t frames, float newHp) { kind_idioms::Open(e, frames, newHp, RowOf(e.kind).picture); }
 
 // --- Behaviours ------------------------------------------------------------
 
@@ -424,12 +336,8 @@ KindFlow HeavyCarrier(EnemyM& e) {  // 103, 104
   if (e.fireTimer == 300) {
     const bool right = e.kind == 103;
     int32_t n = 0;
-    const uint32_t count = TaskCount(TASK_ENEMY);
-    for (uint32_t i = 0; i < count; ++i) {
-      auto* t = TaskFind<TaskEx>(TASK_ENEMY, static_cast<int32_t>(i));
-      if (t == nullptr) break;
-      if (t->kind == KIND_CARRIED && (right ? t->angle > 0.0f : t->angle < 0.0f)) ++n;
-    }
+    for (const TaskEx& t : TasksOf(TASK_ENEMY))
+      if (t.kind == KIND_CARRIED && (right ? t.angle > 0.0f : t.angle < 0.0f)) ++n;
     if (n < kCarriedCap) {
       TaskNew<Enemy>(0.48f, right ? KIND_CARRIED : KIND_CARRIED_LEFT, e.homeX, e.y - 8.0f, 0.0f);
       CountStat(STAT_APPEARED);
@@ -471,8 +379,10 @@ void MediumInit(EnemyM& e) {
   e.counter2 = r.counter2Mod > 0 ? std::rand() % r.counter2Mod + r.counter2 : r.counter2;
   e.enemyClass = r.enemyClass;
   e.textureSlot = r.slot;
-  e.homeX = e.x;
-  e.homeY = e.y;
+  if (r.home) {
+    e.homeX = e.x;
+    e.homeY = e.y;
+  }
   if (r.dropOff == kDropUnlessEasy) e.dropItem = Easy() ? 1 : 0;
   else if (r.dropOff >= 0 && g_difficulty == r.dropOff) e.dropItem = 0;
 
@@ -525,3 +435,12 @@ void MediumInit(EnemyM& e) {
 }
 
 KindFlow MediumBehave(EnemyM& e) { return kBehaviours[e.kind - KIND_MEDIUM_FIRST](e); }
+
+void TankKillBonus(EnemyM& e) {
+  if (++g_bossStartFrame == 20) {
+    SpecialBonusAnnouncement("2 0 0 0 0 0", 200000, e.x, e.y);
+    g_bossStartFrame = 0;
+  }
+}
+
+void BonusTargetBonus(EnemyM& e) { SpecialBonusAnnouncement("1 0 0 0 0 0", 100000, e.x, e.y); }

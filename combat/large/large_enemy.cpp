@@ -29,6 +29,8 @@ void LargeEnemy::ResetHistory() {
 }
 
 void LargeEnemy::SetPrioritySameKind(float newPriority) {
+  // By index, not along the list: each move relinks a task elsewhere in the
+  // list, where a walk along it could meet the task again or miss others.
   const uint32_t n = TaskCount(type);
   const int32_t ownType = type;
   const int32_t ownKind = kind;
@@ -46,30 +48,18 @@ bool LargeEnemy::ContactOff() const {
 }
 
 void LargeEnemy::EraseBullets() {
-  const uint32_t n = TaskCount(TASK_ENEMYSHOT);
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* shot = TaskFind<TaskEx>(TASK_ENEMYSHOT, static_cast<int32_t>(i));
-    if (shot == nullptr) break;
+  for (TaskEx& shot : TasksOf(TASK_ENEMYSHOT)) {
     TaskInfo info;
-    shot->GetInfo(&info);
-    if (TaskHitTest(*this, info)) shot->Kill();
+    shot.GetInfo(&info);
+    if (TaskHitTest(*this, info)) shot.Kill();
   }
 }
 
 void LargeEnemy::ContactShips() {
-  if (g_playState == PLAY_CLEARED) return;
-  const uint32_t n = TaskCount(TASK_PLAYER);
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* ship = TaskFind<TaskEx>(TASK_PLAYER, static_cast<int32_t>(i));
-    if (ship == nullptr) break;
-    if (ship->state == STATE_PLAYER_DOWN || ship->state == STATE_PLAYER_RESPAWN ||
-        ship->state == STATE_PLAYER_INVULNERABLE) {
-      break;
-    }
-    TaskInfo info;
-    ship->GetInfo(&info);
-    if (TaskHitTest(*this, info)) static_cast<Player*>(ship)->Damage(kDamageHeavy);
-  }
+  ForEachShipHit(*this, [](TaskEx& ship) {
+    static_cast<Player&>(ship).Damage(kDamageHeavy);
+    return true;
+  });
 }
 
 bool LargeEnemy::BurnStep(int32_t divisor, float drain, bool drainAtAnyHp) {
@@ -122,29 +112,15 @@ void LargeEnemy::ApplyDeathMultiplier(bool bossKind) {
 }
 
 void LargeEnemy::AwardPoints() {
-  auto* score = TaskFind<Score>(TASK_SCORE, 0);
-  if (score == nullptr) return;
-  score->AddPoints(static_cast<uint32_t>(scoreValue), kind < 999 ? POINTS_KILL : POINTS_BONUS, x, y);
+  AddScorePoints(static_cast<uint32_t>(scoreValue), kind < 999 ? POINTS_KILL : POINTS_BONUS, x, y);
 }
 
 bool BossTimedOut() {
   return g_stageFrame - static_cast<uint32_t>(g_bossStartFrame) + 10000u > 16000u;
 }
 
-void LargeEnemy::BossTimeOut() {
-  switch (kind) {
-    case 10001: case 10002: case 10004: case 10005: case 10006: case 10008: case 10009:
-      if (BossTimedOut() && hp > 1.0f) hp = 1.0f;
-      break;
-    case 10007:
-      if (BossTimedOut() && hp > 160.0f) {
-        hp = 150.0f;
-        onScreenAge = 9999;
-      }
-      break;
-    default:
-      break;
-  }
+void TimeOutToOneHp(LargeEnemy& boss) {
+  if (BossTimedOut() && boss.hp > 1.0f) boss.hp = 1.0f;
 }
 
 void LargeEnemy::EndHitFlash() {
@@ -174,11 +150,8 @@ LargeEnemy* FindLeader(std::initializer_list<int32_t> types, std::initializer_li
                        LeaderPick pick) {
   LargeEnemy* found = nullptr;
   for (int32_t type : types) {
-    const uint32_t n = TaskCount(type);
-    for (uint32_t i = 0; i < n; ++i) {
-      Task* t = TaskFind(type, static_cast<int32_t>(i));
-      if (t == nullptr) break;
-      LargeEnemy* e = AsLarge(t);
+    for (TaskEx& t : TasksOf(type)) {
+      LargeEnemy* e = AsLarge(&t);
       if (e == nullptr) continue;
       bool kindMatch = false;
       for (int32_t k : kinds) kindMatch = kindMatch || e->kind == k;

@@ -72,11 +72,6 @@ class LargeEnemy : public TaskEx {
   // else 1. Nothing without a score task.
   void AwardPoints();
 
-  // The boss time-out: after 6000 frames of the fight a boss holds 1 hit
-  // point (kind 10007: 150, and a spent age). Kinds without a time-out are
-  // left alone.
-  void BossTimeOut();
-
   // The hit flash (STATE_HIT) lasts one update of the enemy, whether or not
   // a draw pass runs: at the end of each update state 3 turns back to 2, and
   // the red frame is still owed to the next draw when no draw showed it yet
@@ -133,6 +128,10 @@ LargeEnemy* FindLeader(std::initializer_list<int32_t> types, std::initializer_li
 // g_bossStartFrame) + 10000 > 16000, all unsigned 32-bit (a start frame up
 // to 10000 frames in the future has not timed out).
 bool BossTimedOut();
+
+// The boss time-out of most bosses (a kind row's timeOut): once the fight
+// has timed out, a boss above 1 hit point holds 1.
+void TimeOutToOneHp(LargeEnemy& boss);
 
 // A piecewise schedule on a counter: the row with from <= counter < to (the
 // first such row) moves the task by (dx, dy) and names an event for the

@@ -39,23 +39,23 @@ Item::Item(float px, float py, float a) noexcept {
 }
 
 bool Item::CollidePlayer() {
-  for (int32_t i = 0;; ++i) {
-    auto* ship = TaskFind<Player>(TASK_PLAYER, i);
-    if (ship == nullptr || ship->state == STATE_PLAYER_DOWN) return false;
+  for (Player& ship : TasksOf<Player>(TASK_PLAYER)) {
+    if (ship.state == STATE_PLAYER_DOWN) return false;
     TaskInfo info;
-    ship->GetInfo(&info);
+    ship.GetInfo(&info);
     if (!TaskHitTest(*this, info)) continue;
     PlaySe(SE_GET, 0, 1);
     if (cell == ITEM_WEAPON) {
-      ship->PowerUp(POWER_SHOT, 1);
-      ship->PowerUp(POWER_MISSILE, 1);
-      ship->PowerUp(POWER_LASER, 1);
+      ship.PowerUp(POWER_SHOT, 1);
+      ship.PowerUp(POWER_MISSILE, 1);
+      ship.PowerUp(POWER_LASER, 1);
     } else if (cell == ITEM_SHIELD) {
-      ship->PowerUp(POWER_SHIELD, 255);
+      ship.PowerUp(POWER_SHIELD, 255);
     }
     Delete();
     return true;
   }
+  return false;
 }
 
 void Item::Update() {

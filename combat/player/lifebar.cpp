@@ -1,6 +1,8 @@
 // The ship's energy gauge and the boss gauge.
 #include "combat/player/lifebar.h"
 
+#include "combat/large/kinds.h"
+
 #include "core/data/sheets/ui.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
@@ -23,16 +25,6 @@ inline constexpr int32_t kBarTexels = sheets::lifebar1::kGaugeBar.w;
 inline constexpr float kCentreX = 128.0f;
 inline constexpr float kCentreY = 8.0f;
 inline constexpr float kPlayerBarDy = 16.0f;
-
-// The enemy kinds that drive the boss gauge (the stage-3 mid-boss has none).
-inline constexpr int32_t kBossKinds[] = {10001, 10002, 10004, 10005, 10006, 10007, 10008, 10009, 206};
-
-bool IsGaugedBoss(int32_t kind) {
-  for (int32_t k : kBossKinds) {
-    if (k == kind) return true;
-  }
-  return false;
-}
 
 // The alpha pulse: down 2 a step for 50 updates, up 2 a step to 99, back to
 // 255 at 100.
@@ -84,17 +76,15 @@ void LifeBar::UpdatePlayer() {
 }
 
 void LifeBar::UpdateBoss() {
-  const uint32_t n = TaskCount(TASK_ENEMY);
-  if (n == 0) {
+  TasksOf enemies(TASK_ENEMY);
+  if (enemies.begin() == enemies.end()) {
     y -= kSlide;
     if (y <= kBossGoneY) Delete();
     return;
   }
   if (y < kBossRestY) y += kSlide;
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* e = TaskFind<TaskEx>(TASK_ENEMY, static_cast<int32_t>(i));
-    if (e != nullptr && IsGaugedBoss(e->kind)) ratio = e->hp / e->maxHp;
-  }
+  for (const TaskEx& e : enemies)
+    if (DrivesBossGauge(e.kind)) ratio = e.hp / e.maxHp;
 }
 
 void LifeBar::Update() {

@@ -126,15 +126,8 @@ constexpr float kEraseReach = 32.0f;
 // false.
 template <class F>
 void ForEachOfType(int32_t type, F&& f) {
-  Task* head = g_taskHead;
-  if (head == nullptr) return;
-  Task* t = head;
-  do {
-    auto* ex = static_cast<TaskEx*>(t);
-    Task* next = t->next;
-    if (ex->type == type && !f(ex)) return;
-    t = next;
-  } while (t != head);
+  for (TaskEx& task : TasksOf(type))
+    if (!f(&task)) return;
 }
 
 }  // namespace

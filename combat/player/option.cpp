@@ -139,7 +139,7 @@ void option::Damage(float amount) {
     if (hp < kBonusRed) green = 0;
     PlaySe(SE_HIT1, 0, 1);
   } else if (kind == OPTION_RIGHT || kind == OPTION_LEFT) {
-    if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->AddPoints(kHitPoints, POINTS_OPTION_HIT, x, y);
+    AddScorePoints(kHitPoints, POINTS_OPTION_HIT, x, y);
     PlaySe(SE_OPT_HIT, 0, 1);
   }
 }
@@ -330,10 +330,9 @@ void option::UpdateBonus() {
 
   if (index > 0) {
     bool ahead = false;
-    const uint32_t n = TaskCount(TASK_OPTION);
-    for (uint32_t i = 0; i < n && !ahead; ++i) {
-      auto* pod = TaskFind<option>(TASK_OPTION, static_cast<int32_t>(i));
-      ahead = pod != nullptr && pod->kind == OPTION_POD_BONUS && pod->index == index - 1;
+    for (const option& pod : TasksOf<option>(TASK_OPTION)) {
+      ahead = pod.kind == OPTION_POD_BONUS && pod.index == index - 1;
+      if (ahead) break;
     }
     if (!ahead) chainState = kChainBroken;
   }

@@ -374,7 +374,7 @@ void Player::RecordHistory() {
 }
 
 void Player::Damage(float amount) {
-  ship_links::CountStat(STAT_HIT);
+  CountStat(STAT_HIT);
   if (shieldCount > 0 && amount == kDamageBullet) {
     --shieldCount;
     PlaySe(SE_KINKIN, 0, 1);

@@ -12,6 +12,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/state/globals.h"
+#include "core/tasks/find.h"
 #include "core/tasks/task.h"
 
 struct InputState;
@@ -141,3 +143,31 @@ class Player : public TaskEx {
   void DrawFlame(SpriteBatch* sprite) const;
   void DrawShield(SpriteBatch* sprite) const;
 };
+
+// The ships an enemy body or shot can hit now. Walks the ships (TASK_PLAYER)
+// in list order; a ship that is down, respawning or invulnerable ends the
+// walk, and so does a cleared stage (PLAY_CLEARED). For each ship whose box
+// overlaps `body` (one box test each) calls hit(ship) (a TaskEx&: the ship's
+// class is the caller's to read), which returns false to stop. Returns true
+// when the walk ran past the last ship. The ships are valid for the call only.
+template <class Hit>
+bool ForEachShipHit(const TaskEx& body, Hit&& hit) {
+  // Every enemy and bullet of a pass tests the same ship: found once per pass.
+  static TaskSnapshot ships(TASK_PLAYER);
+  bool walked = true;
+  ships.ForEach([&](TaskEx& ship) {
+    if (ship.state == STATE_PLAYER_DOWN || ship.state == STATE_PLAYER_RESPAWN ||
+        ship.state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED) {
+      walked = false;
+      return false;
+    }
+    TaskInfo info;
+    ship.GetInfo(&info);
+    if (TaskHitTest(body, info) && !hit(ship)) {
+      walked = false;
+      return false;
+    }
+    return true;
+  });
+  return walked;
+}

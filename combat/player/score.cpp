@@ -107,11 +107,8 @@ void Score::AddPoints(uint32_t points, int32_t flag, float, float) {
   if (score / (optionStep * kOptionEvery) == 1 && score < kOptionLast) {
     ++optionStep;
     TaskNew<message>(kNoticePriority, MSG_STYLE_BANNER, "OPTION LEVEL UP!", 320.0f, 400.0f, kNoticeLife, 1);
-    const uint32_t pods = TaskCount(TASK_OPTION);
-    for (uint32_t i = 0; i < pods; ++i) {
-      auto* pod = TaskFind<option>(TASK_OPTION, static_cast<int32_t>(i));
-      if (pod != nullptr && (pod->kind == OPTION_RIGHT || pod->kind == OPTION_LEFT)) pod->LevelUp();
-    }
+    for (option& pod : TasksOf<option>(TASK_OPTION))
+      if (pod.kind == OPTION_RIGHT || pod.kind == OPTION_LEFT) pod.LevelUp();
   }
 
   if (g_stageNo < kNoExtendFrom && score / (extendStep * kExtendEvery) == 1) {
@@ -125,6 +122,16 @@ void Score::AddPoints(uint32_t points, int32_t flag, float, float) {
     ++counter2;
     state = 1;
   }
+}
+
+Score* FindScore() { return TaskFind<Score>(TASK_SCORE, 0); }
+
+void CountStat(int32_t what) {
+  if (Score* score = FindScore()) score->Count(what);
+}
+
+void AddScorePoints(uint32_t points, int32_t flag, float x, float y) {
+  if (Score* score = FindScore()) score->AddPoints(points, flag, x, y);
 }
 
 void Score::Count(int32_t what) {

@@ -68,6 +68,12 @@ class Score : public TaskEx {
   void PayComboBonus(int32_t chain);
 };
 
+// The score keeper (TASK_SCORE), or null; valid for the current call only.
+Score* FindScore();
+// Score::Count and Score::AddPoints on the score keeper; nothing without one.
+void CountStat(int32_t what);
+void AddScorePoints(uint32_t points, int32_t flag, float x, float y);
+
 // The source rectangle of character c on the font sheet (slot 10).
 Rect FontGlyph(char c);
 // Draws the decimal digits of value from the units leftwards, digit i at

@@ -203,7 +203,7 @@ void Player::PowerUp(int32_t powerKind, int32_t cap) {
       if (shotLevel + cap == 3) {
         // At the top: full energy, a bonus and healed pods instead.
         hp = maxHp;
-        ship_links::AddPoints(10000, POINTS_BONUS, x, y);
+        AddScorePoints(10000, POINTS_BONUS, x, y);
         TaskNew<message>(0.8f, MSG_STYLE_FLAT, "10000", x, y, 0, 1);
         ship_links::ForEachMainPod([](TaskEx* pod) {
           if (pod->hp < pod->maxHp) ship_links::HealPod(pod, pod->state == STATE_PLAYER_DOWN ? 256 : 128);
@@ -249,14 +249,6 @@ bool CreatePod(int32_t podKind, float x, float y) {
 
 void HealPod(TaskEx* pod, int32_t amount) {
   if (pod != nullptr && pod->type == TASK_OPTION) static_cast<option*>(pod)->Heal(amount);
-}
-
-void CountStat(int32_t what) {
-  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->Count(what);
-}
-
-void AddPoints(uint32_t points, int32_t flag, float x, float y) {
-  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->AddPoints(points, flag, x, y);
 }
 
 void DamageEnemy(TaskEx* enemy, float amount) { Enemy::Damage(enemy, amount); }

@@ -17,15 +17,9 @@ void HealPod(TaskEx* pod, int32_t amount);
 // Calls f on each of the two main pods (kinds 77 and 88) there are.
 template <class F>
 void ForEachMainPod(F&& f) {
-  const uint32_t n = TaskCount(TASK_OPTION);
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* pod = static_cast<TaskEx*>(TaskFind(TASK_OPTION, static_cast<int32_t>(i)));
-    if (pod != nullptr && (pod->kind == OPTION_RIGHT || pod->kind == OPTION_LEFT)) f(pod);
-  }
+  for (TaskEx& pod : TasksOf(TASK_OPTION))
+    if (pod.kind == OPTION_RIGHT || pod.kind == OPTION_LEFT) f(&pod);
 }
-// Score::Count / Score::AddPoints on the score task, when there is one.
-void CountStat(int32_t what);
-void AddPoints(uint32_t points, int32_t flag, float x, float y);
 // The one damage entry of every hittable enemy task.
 void DamageEnemy(TaskEx* enemy, float amount);
 // The final escape: the white flash of the ship's end and the wreck left

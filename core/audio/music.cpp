@@ -51,6 +51,15 @@ int32_t FadeLengthMs(float param) {
   return int32_t(param);
 }
 
+// A player this task can call: of this table's version, every place of
+// the table filled.
+bool UsablePlayer(const VoxPlayer* vox) {
+  const VoxOps* op = vox->ops;
+  if (!op || vox->version != VOX_VERSION) return false;
+  return op->Load && op->Play && op->Pause && op->Stop && op->Op4 && op->Reserved5 && op->SetVolume &&
+         op->GetVolume && op->Fade && op->Destroy && op->Reserved10 && op->Reserved11 && op->Op12 && op->IsPlaying;
+}
+
 void Fail(const char* text, const char* reason) {
   plat::ShowMessageBox(text, kFailCaption);
   plat::ReportFailure(reason);
@@ -71,7 +80,9 @@ Ogg_music::Ogg_music() noexcept {
   const std::string path = std::string(kMusicModuleBase) + plat::ModuleSuffix();
   module = plat::OpenModule(path.c_str());
   if (!module) {
-    const std::string reason = "cannot start: the music player module " + path + " could not be loaded.";
+    std::string reason = "cannot start: the music player module " + path + " could not be loaded";
+    if (*plat::ModuleError()) reason += std::string(" (") + plat::ModuleError() + ")";
+    reason += ".";
     Fail("Vox_d.dllの読み込みに失敗しました", reason.c_str());
     return;
   }
@@ -81,7 +92,19 @@ Ogg_music::Ogg_music() noexcept {
     return;
   }
   vox = createVox();
-  if (!vox) Fail("oggサウンドドライバ生成に失敗しました", "cannot start: the music player could not be created.");
+  if (!vox) {
+    Fail("oggサウンドドライバ生成に失敗しました", "cannot start: the music player could not be created.");
+    return;
+  }
+  if (!UsablePlayer(vox)) {
+    // Nothing of it is called, not even to free it: its table cannot be
+    // trusted.
+    vox = nullptr;
+    const std::string reason = "cannot start: the music player module " + path +
+                               " is not one this game can use (its player has no complete table of operations "
+                               "of version " + std::to_string(VOX_VERSION) + ").";
+    Fail("Vox_d.dllの読み込みに失敗しました", reason.c_str());
+  }
 }
 
 void Ogg_music::Release() {

@@ -35,11 +35,26 @@ struct Map {
   // empty value and the codes codeFirst..codeLast are not tiles.
   int minTileColumn;
   int codeFirst, codeLast;
+  // Sheet cells that hold other art of the scene (edge or wall pieces the
+  // scene draws itself): no cell of the map may name them.
+  int reservedFirst = -1, reservedLast = -1;
 };
 
+// Stage 1's floor: from frame 1200 its columns fold, a step every second
+// frame, and settle after 253 steps. The map scrolls a row every 32 frames
+// and, once fewer than 16 rows are left above the screen, wraps to its end
+// drawn unfolded beside the edge pieces: the map must be long enough for
+// that to come after the fold has settled.
+inline constexpr int kStage1FoldStart = 1200;
+inline constexpr int kStage1FoldSettled = kStage1FoldStart + 2 * 253;
+inline constexpr int kStage1FloorMinRows = 16 + kStage1FoldSettled / 32 + 2;
+static_assert(kStage1FloorMinRows == 71);
+
 inline constexpr Map kMaps[] = {
-    {"stage1-1", 150, 22, 22, 16, 150, kNoEmpty, BossCell::Tile, 0, 0, 0, -1, -1},
-    {"stage2-1", 150, 22, 22, 16, 150, kNoEmpty, BossCell::Tile, 0, 0, 0, -1, -1},
+    // Sheet cells 3-7 are the fold's edge pieces.
+    {"stage1-1", 150, 22, 22, kStage1FloorMinRows, 150, kNoEmpty, BossCell::Tile, 0, 0, 0, -1, -1, 3, 7},
+    // Sheet cells 16-23 are the side walls.
+    {"stage2-1", 150, 22, 22, 16, 150, kNoEmpty, BossCell::Tile, 0, 0, 0, -1, -1, 16, 23},
     {"stage2-2", 1000, 22, 22, 2, 1000, 0, BossCell::Tile, 0, 0, 0, -1, -1},
     {"stage3-1", 150, 22, 22, 17, 150, 0, BossCell::Tile, 0, 0, 0, -1, -1},
     // 61 is a hatch, 62 a mine; 63 spawns nothing.
@@ -79,10 +94,11 @@ inline constexpr int kMaxDigits = 9;
 //    walls 3-6, 11, 14, 26, 51, 54; turrets 0, 1, 9, 8, 63, 55, 15, 7.
 //  stage6-2 (a-bg6-4): 3x3 blocks 8, 11, 32 and loose pieces; 0 empty.
 //  stage-b (a-bg-bonus): 0-63.
-// Sheet cells a map must never name: edge art a drawn ground shows on its
-// own, pictures that span several cells, strips and sprites that other
-// classes draw from the same sheet. A map naming one would show a slice of
-// that picture as a tile (or, in a spawn map, a wall made of it).
+// Sheet cells a map must never name, where they are no one run of cells (a
+// run is the map's reservedFirst..reservedLast): pictures that span several
+// cells, strips and sprites that other classes draw from the same sheet. A
+// map naming one would show a slice of that picture as a tile (or, in a
+// spawn map, a wall made of it).
 struct MapReservedCells {
   const char* map;
   uint64_t cells;  // bit t: sheet cell t
@@ -99,10 +115,6 @@ constexpr uint64_t CellBlock(int c0, int r0, int c1, int r1) {
   return bits;
 }
 inline constexpr MapReservedCells kMapReservedCells[] = {
-    // the fold's edge pieces
-    {"stage1-1", CellBits(3, 7)},
-    // the side-wall layers
-    {"stage2-1", CellBits(16, 23)},
     // the overlay frames (0 is the empty cell), the column piece, the strips
     // and the mines' picture
     {"stage3-1", CellBits(1, 7) | CellBits(29, 29) | CellBlock(6, 4, 7, 5) | CellBlock(0, 6, 1, 7)},
@@ -131,10 +143,29 @@ struct Script {
   FrameWindow windows[2];     // frames on which the spawner surely runs
   int windowCount;
   bool backgroundOnly;        // only uncounted background craft
+  // The stage's special bonus: exactly bonusCount records of bonusKind on
+  // or before frame bonusLastFrame (0: no such rule).
+  int bonusKind = 0, bonusCount = 0, bonusLastFrame = 0;
 };
 
+// Every record places its enemy on the 640 x 480 screen (or on its edge).
+inline constexpr int kScriptMaxX = 640;
+inline constexpr int kScriptMaxY = 480;
+// Kinds that come in behind a warning sign at the left edge (50-58) or the
+// right edge (59-69): the sign stands 64 px in from the record's x, and the
+// enemy comes in beyond the edge only while the sign stands within 100 px
+// of it, so the record's x must lie at that edge.
+inline constexpr int kLeftSignKinds[2] = {50, 58};
+inline constexpr int kRightSignKinds[2] = {59, 69};
+inline constexpr int kLeftSignMaxX = 35;
+inline constexpr int kRightSignMinX = 605;
+// Stage 1 pays its special craft at frame 4400 when exactly three bonus
+// carriers (kind 8) got through; each counts 150 frames after it appears.
+inline constexpr int kStage1BonusFrame = 4400;
+inline constexpr int kBonusCarrierDelay = 150;
+
 inline constexpr Script kScripts[] = {
-    {"stage1", 1, {{1, 5999}, {0, 0}}, 1, false},
+    {"stage1", 1, {{1, 5999}, {0, 0}}, 1, false, 8, 3, kStage1BonusFrame - kBonusCarrierDelay - 1},
     {"stage2", 2, {{1, 10599}, {0, 0}}, 1, false},
     // 1900 brings the mid-boss; its fight stops the spawner and its end
     // moves the clock to 4800.

@@ -42,7 +42,8 @@ class MapScanner {
 
 // One pass over the text. With a null grid it only checks the text and
 // writes nothing.
-bool Scan(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h) {
+bool Scan(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h,
+          int32_t maxCell) {
   const void* comma = std::memchr(bytes, ',', n);
   if (!comma) return false;
   MapScanner scan(static_cast<const uint8_t*>(comma) + 1, bytes + n);
@@ -52,7 +53,7 @@ bool Scan(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols, int
   for (int32_t r = 0; r < height; ++r) {
     for (int32_t c = 0; c < width; ++c) {
       int32_t v = 0;
-      if (!scan.Next(&v)) return false;
+      if (!scan.Next(&v) || v > maxCell) return false;
       if (grid) grid[size_t(r) * size_t(cols) + size_t(c)] = v;
     }
   }
@@ -70,20 +71,21 @@ void ShowMapBox(const char* path, const char* what) {
 
 }  // namespace
 
-bool ParseMap(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h) {
+bool ParseMap(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h,
+              int32_t maxCell) {
   if (!bytes || n == 0 || !grid || !w || !h || rows < 0 || cols < 0) return false;
   // Check the whole text first, so that a refused file changes nothing.
-  if (!Scan(bytes, n, nullptr, rows, cols, w, h)) return false;
-  return Scan(bytes, n, grid, rows, cols, w, h);
+  if (!Scan(bytes, n, nullptr, rows, cols, w, h, maxCell)) return false;
+  return Scan(bytes, n, grid, rows, cols, w, h, maxCell);
 }
 
-int32_t LoadMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h) {
+int32_t LoadMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h, int32_t maxCell) {
   std::vector<uint8_t> plain;
   if (!ReadScrambledFile(path, kMaxMapFileBytes, plain)) {
     ShowMapBox(path, "のロードに失敗");
     return 0;
   }
-  if (!ParseMap(plain.data(), plain.size(), grid, rows, cols, w, h)) {
+  if (!ParseMap(plain.data(), plain.size(), grid, rows, cols, w, h, maxCell)) {
     ShowMapBox(path, "のロードに失敗（マップの形式が不正）");
     return 0;
   }

@@ -11,7 +11,9 @@
 // A file that does not fit is refused as a whole, and then nothing at all is
 // written: W or H above the grid's capacity, a number of more than nine
 // digits, any other character inside a number (a sign, a space, a letter)
-// or a file that ends before the last cell's comma.
+// or a file that ends before the last cell's comma. A reader of a tile map
+// also names the last tile its sheet holds: a larger cell is refused too
+// (the tile's place in the sheet is computed from it).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,10 @@
 // by row (cell (r, c) at grid[r * cols + c]). On success writes *w, *h and
 // the cells of rows 0..H-1, columns 0..W-1, and nothing else; on refusal
 // writes nothing and returns false.
-bool ParseMap(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h);
+// Any cell a map can hold (nine digits).
+inline constexpr int32_t kAnyMapCell = 999999999;
+bool ParseMap(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h,
+              int32_t maxCell = kAnyMapCell);
 
 // Reads and de-scrambles a map file and parses it as ParseMap does. Returns
 // 1 when the map was read; 0 when the file is missing, no regular file or
@@ -32,7 +37,8 @@ bool ParseMap(const uint8_t* bytes, size_t n, int32_t* grid, int rows, int cols,
 // ten-digit cells and a line break after each fits many times over.
 inline constexpr size_t kMaxMapFileBytes = size_t(1) << 20;
 
-int32_t LoadMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h);
+int32_t LoadMap(const char* path, int32_t* grid, int rows, int cols, int32_t* w, int32_t* h,
+                int32_t maxCell = kAnyMapCell);
 
 // A map grid with its width and height, made to sit inside a task object:
 // plain arrays only, so it moves with the object's bytes.
@@ -45,6 +51,10 @@ struct MapGrid {
   int32_t h = 0;
   int32_t cell[ROWS][COLS] = {};
 
-  int32_t Load(const char* path) { return LoadMap(path, &cell[0][0], ROWS, COLS, &w, &h); }
-  bool Parse(const uint8_t* bytes, size_t n) { return ParseMap(bytes, n, &cell[0][0], ROWS, COLS, &w, &h); }
+  int32_t Load(const char* path, int32_t maxCell = kAnyMapCell) {
+    return LoadMap(path, &cell[0][0], ROWS, COLS, &w, &h, maxCell);
+  }
+  bool Parse(const uint8_t* bytes, size_t n, int32_t maxCell = kAnyMapCell) {
+    return ParseMap(bytes, n, &cell[0][0], ROWS, COLS, &w, &h, maxCell);
+  }
 };

@@ -22,6 +22,11 @@ void PutWord(uint8_t* p, uint32_t v) {
   p[3] = uint8_t(v >> 24);
 }
 
+// Set when the save file was there but could not be read (no right to
+// read it): the file still holds the player's values, which the defaults
+// must not replace.
+bool g_saveUnreadable = false;
+
 void SetGlobals(const SaveValues& v) {
   g_hiScore = v.hiScore;
   g_stageReached = v.stageReached;
@@ -61,7 +66,8 @@ void LoadData(const char* path) {
   // Only a regular file of at most 24 bytes is read; anything longer (or no
   // file at all: a folder, a FIFO, a device) is no save file of this game.
   const plat::ReadResult read = plat::ReadFile(path, kSaveFileSize, bytes);
-  if (read == plat::ReadResult::OpenFailed) {
+  g_saveUnreadable = read == plat::ReadResult::OpenFailed;
+  if (read == plat::ReadResult::Missing || read == plat::ReadResult::OpenFailed) {
     SetGlobals(SaveValues{});
     return;
   }
@@ -77,7 +83,7 @@ void LoadData(const char* path) {
   SetGlobals(v);
 }
 
-void SaveData(const char* path) {
+bool SaveData(const char* path) {
   SaveValues v;
   v.hiScore = g_hiScore;
   v.stageReached = g_stageReached;
@@ -86,6 +92,10 @@ void SaveData(const char* path) {
   v.volume = g_volume;
   uint8_t bytes[kSaveFileSize];
   EncodeSave(v, bytes);
-  if (!path || plat::WriteFileAtomic(path, bytes, sizeof bytes) != plat::WriteResult::Ok)
-    plat::ShowMessageBox("予期しないエラーです。書き込みモードに失敗しました。セーブできまへん", "確認");
+  const bool saved =
+      path && !g_saveUnreadable && plat::WriteFileAtomic(path, bytes, sizeof bytes) == plat::WriteResult::Ok;
+  if (!saved) plat::ShowMessageBox("予期しないエラーです。書き込みモードに失敗しました。セーブできまへん", "確認");
+  return saved;
 }
+
+int RemoveStaleSaveTemporaries(const char* path) { return plat::RemoveStaleTemporaries(path); }

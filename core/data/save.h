@@ -41,11 +41,18 @@ bool ParseSave(const uint8_t* bytes, size_t n, SaveValues* out);
 // file or it cannot be opened (silently), or when it fails its check, is
 // longer than 24 bytes or is no regular file (with the box
 // "データチェック不正。デフォルト値にて再設定します" / "確認"). At most 25
-// bytes are read. The volume is kept within 0..100.
+// bytes are read. The volume is kept within 0..100. A file that is there but
+// cannot be opened is remembered: SaveData then leaves it alone.
 void LoadData(const char* path = kSaveFileName);
 
-// Writes the five saved globals. The old file is replaced only by a complete
-// new one; on any failure it stays as it was and the box
+// Writes the five saved globals; true when they were saved. The old file is
+// replaced only by a complete new one (a link is written through to its
+// target). Nothing is written, and the box
 // "予期しないエラーです。書き込みモードに失敗しました。セーブできまへん" / "確認"
-// is shown.
-void SaveData(const char* path = kSaveFileName);
+// is shown, when the write fails, when the file is read-only, or when
+// LoadData found a file it could not read (it keeps the values it holds).
+bool SaveData(const char* path = kSaveFileName);
+
+// Removes temporary save files left by a run that ended inside SaveData.
+// Only while the single-instance lock is held. Returns how many it removed.
+int RemoveStaleSaveTemporaries(const char* path = kSaveFileName);

@@ -14,9 +14,66 @@ T* TaskFind(int32_t type, int32_t n) {
   return static_cast<T*>(TaskFind(type, n));
 }
 
-// The first task of the type whose kind is one of the given ones, in list
-// order; null when there is none.
+// The first task of the type whose kind is the given one, in list order;
+// null when there is none.
 TaskEx* TaskFindKind(int32_t type, int32_t kind);
+
+// The few tasks of one type that many tasks of a pass look at (the ship, the
+// option pods), found with one walk and used again as long as the list
+// cannot have changed for them: a task of the type created since, a priority
+// change, the next update pass or a compaction make it walk again, and a
+// task deleted since is passed over. Only for types whose tasks take their
+// type in their constructor and keep it.
+class TaskSnapshot {
+ public:
+  explicit TaskSnapshot(int32_t type) noexcept : type_(type) {}
+
+  // Calls f(TaskEx&) on each linked task of the type in list order until f
+  // returns false; the same tasks as a walk of TasksOf(type) would give,
+  // except that tasks created during the calls are not visited.
+  // The first of them, as TaskFind(type, 0) gives it; null when none.
+  TaskEx* First() {
+    TaskEx* first = nullptr;
+    ForEach([&first](TaskEx& task) {
+      first = &task;
+      return false;
+    });
+    return first;
+  }
+
+  template <class F>
+  void ForEach(F&& f) {
+    Refresh();
+    if (overflow_) {
+      for (TaskEx& task : TasksOf(type_))
+        if (!f(task)) return;
+      return;
+    }
+    Task* tasks[kCapacity];
+    const uint32_t count = count_;
+    for (uint32_t i = 0; i < count; ++i) tasks[i] = tasks_[i];
+    for (uint32_t i = 0; i < count; ++i) {
+      auto& task = static_cast<TaskEx&>(*tasks[i]);
+      if (!task.alive || task.type != type_) continue;
+      if (!f(task)) return;
+    }
+  }
+
+ private:
+  static constexpr uint32_t kCapacity = 16;
+  // Walks again when the kept tasks may be out of date.
+  void Refresh();
+  void Rebuild();
+  bool Holds(const Task* task) const;
+
+  int32_t type_;
+  bool built_ = false;
+  bool overflow_ = false;  // more tasks than it keeps: every call walks
+  uint32_t epoch_ = 0;
+  const uint8_t* from_ = nullptr;  // blocks from here on are looked at again
+  uint32_t count_ = 0;
+  Task* tasks_[kCapacity] = {};
+};
 
 // The ship's common fields; false (and out untouched) when there is no ship.
 bool ShipInfo(TaskInfo* out);

@@ -29,6 +29,8 @@ uint32_t s_pendingSize = 0;
 float s_pendingPriority = 0.0f;
 
 uint32_t s_compactions = 0;
+uint32_t s_epoch = 0;
+const Task* s_newestBlock = nullptr;
 
 uint8_t* ArenaEnd() { return g_taskArena + kTaskArenaSize; }
 
@@ -191,6 +193,7 @@ void* Task::operator new(std::size_t size, float priority) noexcept {
   g_taskCount += 1;
   g_taskTop += size;
   s_pendingBlock = block;
+  s_newestBlock = reinterpret_cast<const Task*>(block);
   s_pendingSize = static_cast<uint32_t>(size);
   s_pendingPriority = priority;
   return block;
@@ -202,6 +205,8 @@ void Task::operator delete(void* block, float) noexcept {
     // The construction failed before Task() ran: give the untouched bytes
     // back (they are still zero and nothing was taken after them).
     s_pendingBlock = nullptr;
+    s_newestBlock = nullptr;
+    ++s_epoch;
     g_taskTop -= s_pendingSize;
     g_taskBytes -= s_pendingSize;
     g_taskCount -= 1;
@@ -246,6 +251,7 @@ void Task::Delete() {
 
 void Task::SetPriority(float newPriority) {
   if (!alive) return;  // not in the ring: its neighbours are stale
+  ++s_epoch;
   priority = newPriority;
   if (g_taskHead == this && next == this) return;
   Unlink(this);
@@ -302,8 +308,38 @@ uint32_t TaskCount(int32_t type) {
   return count;
 }
 
+Task* TaskWalkFirst(int32_t type) {
+  Task* head = g_taskHead;
+  if (head == nullptr) return nullptr;
+  Task* task = head;
+  do {
+    if (AsEx(task)->type == type) return task;
+    task = task->next;
+  } while (task != head);
+  return nullptr;
+}
+
+Task* TaskWalkNext(Task* current, int32_t type, bool reachedAsHead) {
+  if (current == nullptr || g_taskHead == nullptr) return nullptr;
+  Task* task = current;
+  // The head that deleted itself handed the head on to its successor, which
+  // the walk has not reached yet: the first live task along its chain is
+  // visited even though it heads the list now.
+  bool headMayFollow = reachedAsHead && !current->alive;
+  for (;;) {
+    Task* next = task->next;
+    if (next == task) return nullptr;  // the last task deleted when the list ran empty
+    task = next;
+    if (!task->alive) continue;  // a deleted block: on along its intact next
+    if (task == g_taskHead && !headMayFollow) return nullptr;
+    headMayFollow = false;
+    if (AsEx(task)->type == type) return task;
+  }
+}
+
 void TaskRunAll() {
   if (g_taskArena == nullptr) return;
+  ++s_epoch;
   Walk([](Task* task) { task->Update(); });
   if (static_cast<std::size_t>(ArenaEnd() - g_taskTop) < kTaskCompactBelow) TaskCompact();
 }
@@ -323,6 +359,8 @@ void TaskDrawType(SpriteBatch* sprite, int32_t type) {
 void TaskCompact() {
   if (g_taskArena == nullptr) return;
   ++s_compactions;
+  ++s_epoch;
+  s_newestBlock = nullptr;
   ForgetHints();
   if (g_taskHead == nullptr) {
     std::memset(g_taskArena, 0, kTaskArenaSize);
@@ -370,6 +408,8 @@ void TaskSystemInit() {
   g_taskCount = 0;
   s_pendingBlock = nullptr;
   s_compactions = 0;
+  ++s_epoch;
+  s_newestBlock = nullptr;
   ForgetHints();
   // Without an arena every creation yields null and the passes find nothing.
   g_taskArena = static_cast<uint8_t*>(std::malloc(kTaskArenaSize));
@@ -386,6 +426,8 @@ void TaskSystemStart(void (*createFirstTask)()) {
 void TaskSystemShutdown() {
   if (g_taskArena == nullptr) return;
   while (g_taskHead != nullptr) g_taskHead->Delete();
+  ++s_epoch;
+  s_newestBlock = nullptr;
   ForgetHints();
   std::free(g_taskArena);
   g_taskArena = nullptr;
@@ -420,3 +462,7 @@ std::vector<TaskDumpRow> TaskDump() {
 }
 
 uint32_t TaskCompactions() { return s_compactions; }
+
+uint32_t TaskListEpoch() { return s_epoch; }
+
+const Task* TaskNewestBlock() { return s_newestBlock; }

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -187,6 +188,64 @@ extern uint32_t g_hitTestCount;
 Task* TaskFind(int32_t type, int32_t n);
 // The number of linked tasks of the type.
 uint32_t TaskCount(int32_t type);
+
+// The walk over the linked tasks of one type, in list order:
+//
+//   for (TaskEx& e : TasksOf(TASK_ENEMY)) ...
+//   for (option& pod : TasksOf<option>(TASK_OPTION)) ...
+//
+// One walk of the list, however many tasks the body looks at. It steps as
+// the update pass does: from each task along its next as that stands after
+// the body, so the body may kill or delete its own task (the walk goes on at
+// its successor), delete others (a deleted task not yet reached is not
+// reached) and create tasks (one linked ahead of the current task, at a
+// priority not below it, is reached in the same walk; one linked behind it
+// is not). One difference from the update pass: when the task at the head of
+// the list deletes itself, the walk goes on at its successor, the new head,
+// rather than ending. A task that changes its type is taken as its type is
+// when it is reached. The body must not move tasks (SetPriority): a moved
+// task may be met twice or never. T is the class every task of the type is
+// (TaskEx when they differ).
+Task* TaskWalkFirst(int32_t type);
+// The task after current on the walk, or null at its end; reachedAsHead:
+// current was the list's head when the walk reached it.
+Task* TaskWalkNext(Task* current, int32_t type, bool reachedAsHead);
+
+template <class T = TaskEx>
+class TasksOf {
+ public:
+  explicit TasksOf(int32_t type) noexcept : type_(type) {}
+
+  class iterator {
+   public:
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(Task* task, int32_t type) noexcept : task_(task), type_(type), asHead_(task == g_taskHead) {}
+    T& operator*() const noexcept { return static_cast<T&>(static_cast<TaskEx&>(*task_)); }
+    T* operator->() const noexcept { return &**this; }
+    iterator& operator++() noexcept {
+      task_ = TaskWalkNext(task_, type_, asHead_);
+      asHead_ = task_ == g_taskHead;
+      return *this;
+    }
+    void operator++(int) noexcept { ++*this; }
+    bool operator==(std::default_sentinel_t) const noexcept { return task_ == nullptr; }
+
+   private:
+    Task* task_ = nullptr;
+    int32_t type_ = TASK_NONE;
+    bool asHead_ = false;
+  };
+
+  iterator begin() const noexcept { return iterator(TaskWalkFirst(type_), type_); }
+  std::default_sentinel_t end() const noexcept { return {}; }
+
+ private:
+  static_assert(std::is_base_of_v<TaskEx, T>, "tasks derive from TaskEx");
+  int32_t type_;
+};
+
 // The update pass, then compaction when less than 256000 bytes are free.
 void TaskRunAll();
 // The draw pass; nothing when sprite is null.
@@ -214,3 +273,10 @@ struct TaskDumpRow {
 };
 std::vector<TaskDumpRow> TaskDump();
 uint32_t TaskCompactions();
+
+// For views of the list kept between look-ups (TaskSnapshot): a number that
+// changes at every update pass, priority change, compaction and arena change,
+// and the block last taken from the arena (its task may still be under
+// construction; null when none was taken since the last compaction).
+uint32_t TaskListEpoch();
+const Task* TaskNewestBlock();

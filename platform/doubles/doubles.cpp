@@ -59,10 +59,59 @@ void RecordBox(const char* text, const char* caption) {
 WriteFault g_writeFault = WriteFault::None;
 
 bool WriteFails(seam::WriteStep step) {
-  static constexpr WriteFault kFault[] = {WriteFault::Open,  WriteFault::Write, WriteFault::Flush,
-                                          WriteFault::Sync,  WriteFault::Close, WriteFault::Rename};
+  static constexpr WriteFault kFault[] = {WriteFault::Open,  WriteFault::Write,  WriteFault::Flush,
+                                          WriteFault::Sync,  WriteFault::Close,  WriteFault::Rename,
+                                          WriteFault::NoNewFiles};
   if (g_writeFault != kFault[static_cast<int>(step)]) return false;
-  g_writeFault = WriteFault::None;
+  // A folder that takes no new files stays so for the whole write.
+  if (step != seam::WriteStep::TempFile) g_writeFault = WriteFault::None;
+  return true;
+}
+
+std::vector<std::string> g_unreadable;
+
+bool ReadFails(const char* path) {
+  std::lock_guard<std::mutex> lock(g_boxMutex);
+  for (const std::string& p : g_unreadable)
+    if (p == path) return true;
+  return false;
+}
+
+// ---- Window manager ----
+
+struct FakeWm {
+  bool on = false;
+  seam::WindowPlacement windowed;  // the client area and frame while windowed
+  bool wasFullscreen = false;
+  bool framed = true;  // false until the frame is back after full screen
+  DisplayMode desktop{1920, 1080};
+};
+FakeWm g_wm;
+
+bool WmPlacement(seam::WindowPlacement* out) {
+  if (!g_wm.on) return false;
+  if (IsFullscreen()) {
+    *out = seam::WindowPlacement{0, 0, g_wm.desktop.width, g_wm.desktop.height, 0, 0, 0, 0};
+    return true;
+  }
+  *out = g_wm.windowed;
+  if (g_wm.wasFullscreen) {
+    // Just back from full screen the window is not framed yet: its first
+    // read reports no borders.
+    g_wm.wasFullscreen = false;
+    g_wm.framed = false;
+  } else {
+    g_wm.framed = true;
+  }
+  if (!g_wm.framed) out->top = out->left = out->bottom = out->right = 0;
+  return true;
+}
+bool WmPlace(int x, int y, int width, int height) {
+  if (!g_wm.on) return false;
+  g_wm.windowed.x = x;
+  g_wm.windowed.y = y;
+  g_wm.windowed.width = width;
+  g_wm.windowed.height = height;
   return true;
 }
 
@@ -125,7 +174,11 @@ void CountCall(DeviceCall call) {
     case DeviceCall::Present: ++c.present; break;
     case DeviceCall::TestCooperativeLevel: ++c.testCooperativeLevel; break;
     case DeviceCall::Reset: ++c.reset; break;
-    case DeviceCall::SetFullscreen: ++c.setFullscreen; break;
+    case DeviceCall::SetFullscreen:
+      ++c.setFullscreen;
+      // The window manager takes the frame off; it comes back late.
+      g_wm.wasFullscreen = true;
+      break;
     case DeviceCall::Geometry: ++g_device.geometryCalls; break;
     default: break;
   }
@@ -249,6 +302,9 @@ const bool g_installed = [] {
   h.sleep = FakeSleep;
   h.messageBox = RecordBox;
   h.writeFails = WriteFails;
+  h.readFails = ReadFails;
+  h.windowPlacement = WmPlacement;
+  h.placeWindow = WmPlace;
   h.displayModes = InjectedModes;
   h.desktopMode = InjectedDesktop;
   h.deviceResult = ScriptedResult;
@@ -280,6 +336,21 @@ void ClearRecordedMessageBoxes() {
 }
 
 void InjectWriteFault(WriteFault stage) { g_writeFault = stage; }
+void SetUnreadable(const char* path, bool unreadable) {
+  std::lock_guard<std::mutex> lock(g_boxMutex);
+  std::erase(g_unreadable, std::string(path ? path : ""));
+  if (unreadable && path) g_unreadable.push_back(path);
+}
+
+void FakeWindowManager(int x, int y, int width, int height, int top, int left, int bottom, int right) {
+  g_wm = FakeWm{};
+  g_wm.on = true;
+  g_wm.windowed = seam::WindowPlacement{x, y, width, height, top, left, bottom, right};
+}
+void ClearFakeWindowManager() { g_wm = FakeWm{}; }
+FakeWindowClient FakeWindowClientArea() {
+  return {g_wm.windowed.x, g_wm.windowed.y, g_wm.windowed.width, g_wm.windowed.height};
+}
 void ClearReportedFailure() { detail::ClearFailure(); }
 
 void SetFakeClock(bool on) { g_fakeClock = on; }

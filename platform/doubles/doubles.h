@@ -35,8 +35,14 @@ void ClearRecordedMessageBoxes();
 // --- Files -------------------------------------------------------------
 // Makes the next WriteFileAtomic fail at the given step (once), to show
 // that a failed write leaves the old file and no temporary behind.
-enum class WriteFault { None, Open, Write, Flush, Sync, Close, Rename };
+// NoNewFiles: the file's folder takes no new files (as a folder without
+// write permission does for a user other than root), for the whole of the
+// next write.
+enum class WriteFault { None, Open, Write, Flush, Sync, Close, Rename, NoNewFiles };
 void InjectWriteFault(WriteFault stage);
+// Makes ReadFile fail to open path (or stop failing) as for a file the user
+// has no right to read, also for root.
+void SetUnreadable(const char* path, bool unreadable);
 // Forgets a failure reported by ReportFailure (each test starts afresh).
 void ClearReportedFailure();
 
@@ -75,6 +81,19 @@ void SimulateDeviceReset();
 // Display modes (and the desktop mode) reported in place of the real ones.
 void InjectDisplayModes(const std::vector<DisplayMode>& modes, DisplayMode desktop);
 void ClearInjectedDisplayModes();
+// A window manager that frames the main window with these borders, its
+// client area at (x, y), width x height: the platform reads the window's
+// place from it and moves and sizes the window through it. In full screen
+// the window covers a 1920 x 1080 desktop without borders; the first read
+// of the window after a switch of the mode reports no borders (the frame is
+// not back yet), as some window managers do.
+void FakeWindowManager(int x, int y, int width, int height, int top, int left, int bottom, int right);
+void ClearFakeWindowManager();
+struct FakeWindowClient {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// The window's client area while windowed, as the fake window manager has it.
+FakeWindowClient FakeWindowClientArea();
 // Counts of the device calls since the last reset of the counters.
 struct DeviceCallCounts {
   int clear = 0, beginScene = 0, endScene = 0, present = 0, testCooperativeLevel = 0, reset = 0,

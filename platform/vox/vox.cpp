@@ -336,6 +336,7 @@ VOX_EXPORT VoxPlayer* CreateVox() {
   Player* p = new (std::nothrow) Player;
   if (!p) return nullptr;
   p->ops = &kOps;
+  p->version = VOX_VERSION;
   // Headless runs get no device: their output is only pulled by tests.
   if (!Headless() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     p->subsystem = true;

@@ -76,8 +76,12 @@ static_assert(VOX_PLACE_OF(Load) == VOX_LOAD && VOX_PLACE_OF(Play) == VOX_PLAY &
 #undef VOX_PLACE_OF
 
 // The player object: the module keeps its own state behind this header.
+// version is VOX_VERSION for a player of this table; a user checks it, and
+// that every place of the table is filled, before it calls any operation.
+#define VOX_VERSION 1u
 struct VoxPlayer {
   const VoxOps* ops;
+  uint32_t version;
 };
 
 // The module's entries, by name.

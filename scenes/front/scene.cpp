@@ -64,8 +64,6 @@ void TallyText(const char* text, float x, float y, int32_t centred) {
   TaskNew<message>(0.8f, MSG_STYLE_BANNER, text, x, y, 1500, centred);
 }
 
-Score* FindScore() { return TaskFind<Score>(TASK_SCORE, 0); }
-
 }  // namespace
 
 const CleanUpRow* CleanUpOf(SceneId scene) {

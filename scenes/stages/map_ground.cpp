@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/data/sheets/tiles.h"
 #include "core/graphics/draw.h"
 #include "platform/system.h"
 
@@ -44,7 +45,8 @@ int32_t GroundScroll::TakeRow() {
 
 bool LoadGroundMap(const char* path, const ScrollModel& model, int32_t* grid, int rows, int cols, int32_t* w,
                    int32_t* h) {
-  if (LoadMap(path, grid, rows, cols, w, h) == 0) return false;
+  // Every cell names a tile of the ground's sheet.
+  if (LoadMap(path, grid, rows, cols, w, h, sheets::kTileCount - 1) == 0) return false;
   if (*h >= model.minRows) return true;
   // Read, but too short to fill the screen: as broken as a file that could
   // not be parsed.

@@ -21,16 +21,6 @@
 
 namespace {
 
-// Calls f on each task of the type, in list order; f returns false to stop.
-template <class T, class F>
-void EachTask(int32_t type, F&& f) {
-  const uint32_t n = TaskCount(type);
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* task = TaskFind<T>(type, static_cast<int32_t>(i));
-    if (task == nullptr || !f(*task)) break;
-  }
-}
-
 float Rnd(int32_t n) { return static_cast<float>(std::rand() % n); }
 bool InEnding() { return g_stageNo >= STAGE_ENDING1; }
 
@@ -38,10 +28,6 @@ bool InEnding() { return g_stageNo >= STAGE_ENDING1; }
 
 bool NoContact(int32_t enemyClass) {
   return enemyClass == 1 || enemyClass == 4 || (enemyClass >= 10 && enemyClass <= 19);
-}
-bool ShipOutOfReach(const TaskEx& ship) {
-  return ship.state == STATE_PLAYER_DOWN || ship.state == STATE_PLAYER_RESPAWN ||
-         ship.state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED;
 }
 // Enemy kinds that a solid object wears down by 1200 (and that count the
 // stage's special bonus through g_bossStartFrame).
@@ -553,10 +539,8 @@ void BehaveEscapeBeam(Object& o) {
       return;
     }
   }
-  EachTask<Player>(TASK_PLAYER, [&](Player& ship) {
+  for (Player& ship : TasksOf<Player>(TASK_PLAYER))
     if (ship.state == STATE_NORMAL && ship.y >= o.y && ship.y < 480.0f) ship.Damage(kDamageHeavy);
-    return true;
-  });
 }
 void BehaveEscapeLabel(Object& o) {
   o.counter += 1;
@@ -750,19 +734,16 @@ bool Object::Removed() {
 
 void Object::Collide() {
   if (NoContact(enemyClass)) return;
-  EachTask<Player>(TASK_PLAYER, [&](Player& ship) {
-    if (ShipOutOfReach(ship)) return true;
-    TaskInfo info;
-    ship.GetInfo(&info);
-    if (TaskHitTest(*this, info)) ship.Damage(kDamageHeavy);
+  ForEachShipHit(*this, [](TaskEx& ship) {
+    static_cast<Player&>(ship).Damage(kDamageHeavy);
     return true;
   });
   if (kind != OBJ_BAR) {
-    EachTask<TaskEx>(TASK_ENEMY, [&](TaskEx& enemy) {
-      if (enemy.kind == kBouncerEnemy) return true;
+    for (TaskEx& enemy : TasksOf(TASK_ENEMY)) {
+      if (enemy.kind == kBouncerEnemy) continue;
       TaskInfo info;
       enemy.GetInfo(&info);
-      if (!TaskHitTest(*this, info)) return true;
+      if (!TaskHitTest(*this, info)) continue;
       if (HeavyEnemy(enemy.kind)) {
         Enemy::Damage(&enemy, kHeavyBlow);
         g_bossStartFrame += 1;
@@ -771,22 +752,20 @@ void Object::Collide() {
       }
       // Debris and shutters stay; anything else breaks on what it struck.
       if (kind != OBJ_DEBRIS && kind != OBJ_SHUTTER_RIGHT && kind != OBJ_SHUTTER_LEFT) Damage(kDamageHeavy);
-      return static_cast<bool>(alive);
-    });
-    if (!alive) return;
+      if (!alive) return;
+    }
   }
-  EachTask<TaskEx>(TASK_ENEMYSHOT, [&](TaskEx& shot) {
-    if (shot.kind == SHOT_SEEKER) return true;
+  for (TaskEx& shot : TasksOf(TASK_ENEMYSHOT)) {
+    if (shot.kind == SHOT_SEEKER) continue;
     TaskInfo info;
     shot.GetInfo(&info);
     if (TaskHitTest(*this, info)) shot.Kill();
-    return true;
-  });
-  EachTask<TaskEx>(TASK_MYSHOT, [&](TaskEx& shot) {
-    if ((shot.kind >= MYSHOT_LASER_CENTER && shot.kind <= 7) || shot.y <= 0.0f) return true;
+  }
+  for (TaskEx& shot : TasksOf(TASK_MYSHOT)) {
+    if ((shot.kind >= MYSHOT_LASER_CENTER && shot.kind <= 7) || shot.y <= 0.0f) continue;
     TaskInfo info;
     shot.GetInfo(&info);
-    if (!TaskHitTest(*this, info)) return true;
+    if (!TaskHitTest(*this, info)) continue;
     if (kind == OBJ_HATCH) {
       PushHatch(info);
       PlaySe(SE_BOMB01, 0, 1);
@@ -794,8 +773,7 @@ void Object::Collide() {
       PlaySe(SE_KINKIN, 0, 1);
     }
     shot.Kill();
-    return true;
-  });
+  }
 }
 
 void Object::PushHatch(const TaskInfo& shot) {
@@ -819,17 +797,13 @@ void Object::PushHatch(const TaskInfo& shot) {
 }
 
 int32_t Object::TouchesWall(float left, float right, float top, float bottom, int32_t) {
-  int32_t touches = 0;
-  EachTask<TaskEx>(TASK_TILE, [&](TaskEx& tile) {
+  for (TaskEx& tile : TasksOf(TASK_TILE)) {
     g_hitTestCount += 1;
     if (right > tile.x - tile.hitW && tile.x + tile.hitW > left && bottom > tile.y - tile.hitH &&
-        tile.y + tile.hitH > top) {
-      touches = 1;
-      return false;
-    }
-    return true;
-  });
-  return touches;
+        tile.y + tile.hitH > top)
+      return 1;
+  }
+  return 0;
 }
 
 void Object::Damage(float amount) {

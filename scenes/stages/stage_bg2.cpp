@@ -1,5 +1,6 @@
 #include "scenes/stages/stage_bg2.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -97,17 +98,6 @@ constexpr float kGraze = 4.0f;
 constexpr uint32_t kCrumbleFrom = 1000;
 constexpr uint32_t kShrinkFrom = 1700;
 constexpr float kCrumbleTop = 400.0f;
-
-// Calls f on each task of the type, in list order.
-template <class T, class F>
-void EachTask(int32_t type, F&& f) {
-  const uint32_t n = TaskCount(type);
-  for (uint32_t i = 0; i < n; ++i) {
-    auto* task = TaskFind<T>(type, static_cast<int32_t>(i));
-    if (task == nullptr) break;
-    f(*task);
-  }
-}
 
 bool LaserKind(int32_t kind) { return kind >= MYSHOT_LASER_CENTER && kind <= 7; }
 
@@ -279,28 +269,28 @@ void StageBG2::Collide() {
 void StageBG2::CollideShips(float left, float right, float top, float bottom) {
   if (g_playState == PLAY_CLEARED) return;
   const bool graze = Rules().grazeShip != 0;
-  EachTask<Player>(TASK_PLAYER, [&](Player& ship) {
+  for (Player& ship : TasksOf<Player>(TASK_PLAYER)) {
     if (ship.state == STATE_PLAYER_DOWN || ship.state == STATE_PLAYER_RESPAWN ||
         ship.state == STATE_PLAYER_INVULNERABLE)
-      return;
+      continue;
     TaskInfo info;
     ship.GetInfo(&info);
     const bool hit = graze ? WallBoxesOverlapBy(left, right, top, bottom, info, kGraze)
                            : WallBoxesOverlap(left, right, top, bottom, info);
     if (hit) ship.Damage(kDamageHeavy);
-  });
+  }
 }
 
 void StageBG2::CollideEnemies(float left, float right, float top, float bottom) {
   const bool stages56 = scene_ == STAGE_5 || scene_ == STAGE_6;
-  EachTask<TaskEx>(TASK_ENEMY, [&](TaskEx& enemy) {
-    if (PassesWalls(enemy.kind, stages56)) return;
+  for (TaskEx& enemy : TasksOf(TASK_ENEMY)) {
+    if (PassesWalls(enemy.kind, stages56)) continue;
     TaskInfo e;
     enemy.GetInfo(&e);
-    if (!WallBoxesOverlap(left, right, top, bottom, e)) return;
+    if (!WallBoxesOverlap(left, right, top, bottom, e)) continue;
     if (enemy.kind != kBouncer) {
       Enemy::Damage(&enemy, kDamageHeavy);
-      return;
+      continue;
     }
     // The bouncer turns back from the side it came through; a top or
     // bottom signal, sent last, wins over a side one.
@@ -315,25 +305,25 @@ void StageBG2::CollideEnemies(float left, float right, float top, float bottom) 
     } else if ((e.y + e.hitH) - top < kSignalDepth) {
       bouncer.SetParam(2, kSignalFromAbove);
     }
-  });
+  }
 }
 
 void StageBG2::CollideEnemyShots(float left, float right, float top, float bottom) {
-  EachTask<TaskEx>(TASK_ENEMYSHOT, [&](TaskEx& shot) {
-    if (shot.kind == SHOT_SEEKER) return;
+  for (TaskEx& shot : TasksOf(TASK_ENEMYSHOT)) {
+    if (shot.kind == SHOT_SEEKER) continue;
     TaskInfo s;
     shot.GetInfo(&s);
     if (WallBoxesOverlap(left, right, top, bottom, s)) shot.Kill();
-  });
+  }
 }
 
 void StageBG2::CollidePlayerShots(float left, float right, float top, float bottom) {
-  EachTask<TaskEx>(TASK_MYSHOT, [&](TaskEx& shot) {
-    if (LaserKind(shot.kind)) return;
+  for (TaskEx& shot : TasksOf(TASK_MYSHOT)) {
+    if (LaserKind(shot.kind)) continue;
     TaskInfo s;
     shot.GetInfo(&s);
     if (WallBoxesOverlap(left, right, top, bottom, s)) shot.Kill();
-  });
+  }
 }
 
 void StageBG2::Draw(SpriteBatch* sprite) {

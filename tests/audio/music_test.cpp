@@ -20,6 +20,7 @@
 #include "platform/doubles/doubles.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
+#include "platform/system.h"
 #include "platform/video.h"
 
 namespace {
@@ -98,9 +99,31 @@ const VoxOps kFakeOps = {
 // The music player module as the music task opens it.
 std::string ModulePath() { return std::string(kMusicModuleBase) + plat::ModuleSuffix(); }
 
+// A player the music task must not call: no table, a table with an empty
+// place, or another version of the table.
+enum class BadPlayer { None, NoTable, EmptyPlace, OtherVersion };
+BadPlayer g_badPlayer = BadPlayer::None;
+VoxOps g_holedOps = {};
+
 VoxPlayer* CreateFake() {
   if (g_failCreate) return nullptr;
   g_fake->ops = &kFakeOps;
+  g_fake->version = VOX_VERSION;
+  switch (g_badPlayer) {
+    case BadPlayer::None:
+      break;
+    case BadPlayer::NoTable:
+      g_fake->ops = nullptr;
+      break;
+    case BadPlayer::EmptyPlace:
+      g_holedOps = kFakeOps;
+      g_holedOps.Destroy = nullptr;
+      g_fake->ops = &g_holedOps;
+      break;
+    case BadPlayer::OtherVersion:
+      g_fake->version = VOX_VERSION + 1;
+      break;
+  }
   return g_fake;
 }
 
@@ -507,16 +530,22 @@ TEST_F(MusicDriverFailure, EachFailureShowsItsBoxAndEndsTheProgram) {
   struct Row {
     Module module;
     bool failCreate;
+    BadPlayer player;
     const char* text;
   };
   const Row rows[] = {
-      {Module::Missing, false, "Vox_d.dllの読み込みに失敗しました"},
-      {Module::WithoutEntry, false, "oggサウンドドライバ取得に失敗しました"},
-      {Module::WithEntry, true, "oggサウンドドライバ生成に失敗しました"},
+      {Module::Missing, false, BadPlayer::None, "Vox_d.dllの読み込みに失敗しました"},
+      {Module::WithoutEntry, false, BadPlayer::None, "oggサウンドドライバ取得に失敗しました"},
+      {Module::WithEntry, true, BadPlayer::None, "oggサウンドドライバ生成に失敗しました"},
+      {Module::WithEntry, false, BadPlayer::NoTable, "Vox_d.dllの読み込みに失敗しました"},
+      {Module::WithEntry, false, BadPlayer::EmptyPlace, "Vox_d.dllの読み込みに失敗しました"},
+      {Module::WithEntry, false, BadPlayer::OtherVersion, "Vox_d.dllの読み込みに失敗しました"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.text);
+    SCOPED_TRACE(r.text + std::to_string(int(r.player)));
     plat::ClearRecordedMessageBoxes();
+    plat::ClearReportedFailure();
+    g_badPlayer = r.player;
     if (r.module == Module::Missing) {
       plat::MissingModule(ModulePath().c_str());
     } else if (r.module == Module::WithoutEntry) {
@@ -533,6 +562,7 @@ TEST_F(MusicDriverFailure, EachFailureShowsItsBoxAndEndsTheProgram) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, r.text);
     EXPECT_EQ(boxes[0].caption, "起動できません");
+    EXPECT_TRUE(plat::FailureReported());
     // The window is destroyed between turns, not under the running task.
     EXPECT_TRUE(plat::MainWindowExists());
     EXPECT_TRUE(QuitPosted());
@@ -549,6 +579,8 @@ TEST_F(MusicDriverFailure, EachFailureShowsItsBoxAndEndsTheProgram) {
   }
   EXPECT_TRUE(fake.calls.empty());
   g_failCreate = false;
+  g_badPlayer = BadPlayer::None;
+  plat::ClearReportedFailure();
   g_fake = nullptr;
 }
 

@@ -314,7 +314,8 @@ int64_t LargestAllocationDuring(F&& f) {
 TEST_F(SoundTest, ChunksClaimingMoreThanTheFileHoldsPlayWhatItHolds) {
   const std::vector<uint8_t> wav = ConstantWav(700, 50);  // data chunk at 36, samples at 44
   auto patch = [](std::vector<uint8_t> b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    const uint8_t le[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    if (at <= b.size() && b.size() - at >= sizeof le) std::memcpy(b.data() + at, le, sizeof le);
     return b;
   };
   const std::vector<uint8_t> patched = patch(wav, 40, 0xFFFFFFF0u);

@@ -211,6 +211,28 @@ TEST_F(MapFile, RefusedFileShowsABoxAndFails) {
   EXPECT_EQ(boxes[0].caption, "確認");
 }
 
+// A tile map's cells name tiles of its sheet: one past the last tile, or a
+// number whose tile place would overflow (from 536,870,904 on, cell * 32
+// passes 2^31), is refused as a whole with the format box; the last tile
+// reads.
+TEST_F(MapFile, CellsPastTheSheetsLastTileAreRefused) {
+  constexpr int32_t kLastTile = 63;
+  GuardedGrid ok(4, 5);
+  ASSERT_TRUE(ParseMap(reinterpret_cast<const uint8_t*>("m,2,1,0,63,"), 11, ok.Grid(), 4, 5, &ok.w, &ok.h, kLastTile));
+  EXPECT_EQ(ok.Grid()[1], 63);
+  for (const char* text : {"m,2,1,0,64,", "m,1,1,536870904,", "m,1,1,999999999,"}) {
+    SCOPED_TRACE(text);
+    plat::ClearRecordedMessageBoxes();
+    const std::string path = WriteScrambled("tiles.kmap", text);
+    GuardedGrid g(4, 5);
+    EXPECT_EQ(LoadMap(path.c_str(), g.Grid(), 4, 5, &g.w, &g.h, kLastTile), 0);
+    EXPECT_TRUE(g.AllUntouched());
+    const auto boxes = plat::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[" + path + "]のロードに失敗（マップの形式が不正）");
+  }
+}
+
 // The generated game maps fit the grids of their users.
 TEST(GameMaps, EveryMapFitsItsUser) {
   struct User {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +238,67 @@ TEST_F(SaveFile, FailedWriteKeepsTheOldFileAndShowsTheBox) {
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
   EXPECT_EQ(ReadRaw(), old);
+}
+
+// A save the game could not read (no right to read it: the double stands
+// in for the mode, which root would not feel) still holds the player's
+// values: the defaults are played with, and the file is left as it was,
+// with the write-failure box.
+TEST_F(SaveFile, AnUnreadableSaveIsNeverReplaced) {
+  SetGlobals({987654, 333, 115, 1, 60});
+  ASSERT_TRUE(SaveData(path_.c_str()));
+  const std::vector<uint8_t> stored = ReadRaw();
+  ASSERT_EQ(::chmod(path_.c_str(), 0), 0);
+  plat::SetUnreadable(path_.c_str(), true);
+  LoadData(path_.c_str());
+  EXPECT_EQ(Globals(), kDefaults);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_FALSE(SaveData(path_.c_str()));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kWriteFailBox});
+  plat::SetUnreadable(path_.c_str(), false);
+  ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+  EXPECT_EQ(ReadRaw(), stored);
+  // Once it reads again, it is saved again.
+  LoadData(path_.c_str());
+  EXPECT_EQ(Globals(), (Saved{987654, 333, 115, 1, 60}));
+  EXPECT_TRUE(SaveData(path_.c_str()));
+}
+
+// A read-only save (its mode is checked, so also under root) is honoured:
+// the box, nothing saved. A symlinked save is written through the link.
+TEST_F(SaveFile, AReadOnlySaveStaysAndALinkedOneIsWrittenThrough) {
+  SetGlobals({111111, 222, 113, 0, 40});
+  ASSERT_TRUE(SaveData(path_.c_str()));
+  const std::vector<uint8_t> stored = ReadRaw();
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  SetGlobals({999999, 666, 119, 1, 90});
+  EXPECT_FALSE(SaveData(path_.c_str()));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kWriteFailBox});
+  EXPECT_EQ(ReadRaw(), stored);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Sdata.dat"});
+
+  ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+  std::filesystem::rename(path_, dir_ / "real.dat");
+  std::filesystem::create_symlink("real.dat", path_);
+  plat::ClearRecordedMessageBoxes();
+  LoadData(path_.c_str());
+  EXPECT_EQ(Globals(), (Saved{111111, 222, 113, 0, 40}));
+  g_hiScore = 555555;
+  EXPECT_TRUE(SaveData(path_.c_str()));
+  EXPECT_TRUE(std::filesystem::is_symlink(path_));
+  SetGlobals(kGarbage);
+  LoadData((dir_ / "real.dat").c_str());
+  EXPECT_EQ(g_hiScore, 555555u);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+// A run killed inside the save leaves its temporary file: the next start
+// (holding the lock) removes it and the save itself stays.
+TEST_F(SaveFile, StaleTemporarySavesAreRemoved) {
+  ASSERT_TRUE(SaveData(path_.c_str()));
+  for (const char* name : {"Sdata.dat.Ab12Cd", "Sdata.dat.x9Y8z7"}) std::ofstream(dir_ / name) << "cut";
+  EXPECT_EQ(RemoveStaleSaveTemporaries(path_.c_str()), 2);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Sdata.dat"});
 }
 
 TEST(SaveParse, BufferParserMatchesTheLayout) {

@@ -117,7 +117,8 @@ bool Game::Start(const Options& options) {
   folder_ = MakeFolder();
   if (folder_.empty()) return false;
   std::error_code ec;
-  fs::create_directory_symlink(fs::path(KV_GAME_DIR) / "DATA", fs::path(folder_) / "DATA", ec);
+  if (!options.withoutData)
+    fs::create_directory_symlink(fs::path(KV_GAME_DIR) / "DATA", fs::path(folder_) / "DATA", ec);
   if (!options.saveFile.empty()) {
     std::ofstream out(fs::path(folder_) / "Sdata.dat", std::ios::binary);
     out.write(reinterpret_cast<const char*>(options.saveFile.data()),

@@ -70,6 +70,8 @@ struct Options {
   bool withoutTitle = false;
   // Another process holds the single-instance lock (a second copy starts).
   bool lockHeldElsewhere = false;
+  // No DATA/ beside the program.
+  bool withoutData = false;
   // The null renderer: the draw pass runs in full and is recorded (Sprites,
   // Texts), but nothing is drawn, so turns cost only the game itself.
   // Screenshot and the frame read-back then fail: a test that wants a

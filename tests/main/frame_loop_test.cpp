@@ -134,6 +134,31 @@ TEST_F(FrameLoop, LateTurnIsNotDrawnAndNotCaughtUp) {
   EXPECT_EQ(g_probeDraws, draws + 1);
 }
 
+TEST_F(FrameLoop, EveryTurnLateStillDrawsATenthOfASecondApart) {
+  struct Case {
+    uint64_t spendMs;
+    int turns;
+    int draws;
+  };
+  const Case cases[] = {
+      {17, 12, 2},  // the 5th and the 11th: 100 ms since the last drawn turn began
+      {40, 6, 2},   // the 3rd and the 6th
+      {300, 4, 4},  // every turn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spendMs);
+    g_probeSpendNs = 0;
+    StartWithProbe();
+    game.Turns(1);  // drawn
+    const int updates = g_probeUpdates, draws = g_probeDraws;
+    g_probeSpendNs = c.spendMs * 1'000'000;
+    game.Turns(c.turns);
+    EXPECT_EQ(g_probeUpdates, updates + c.turns) << "one update pass a turn";
+    EXPECT_EQ(g_probeDraws, draws + c.draws);
+    game.Stop();
+  }
+}
+
 TEST(Pacing, SleepsOnlyWhenThreeMillisecondsRemain) {
   struct Case {
     double remainingMs;
@@ -304,6 +329,40 @@ TEST_F(FrameLoop, SecondCopyIsRefused) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "既に起動していますよ");
   EXPECT_EQ(boxes[0].caption, "多重起動不可");
+  EXPECT_FALSE(plat::MainWindowExists());
+  game.Stop();
+  EXPECT_FALSE(std::filesystem::exists(game.Folder() + "/Sdata.dat"));
+}
+
+// A save that cannot be written at shut-down gives its box, the reason on
+// stderr and a failing exit status.
+TEST_F(FrameLoop, AFailedSaveEndsWithAFailingStatus) {
+  StartWithProbe();
+  game.Turns(2);
+  plat::InjectWriteFault(plat::WriteFault::Open);
+  game.KeyDown(plat::VK_ESCAPE);
+  game.Turns(3);
+  EXPECT_FALSE(plat::FailureReported());
+  EXPECT_EQ(game.Stop(), 1);
+  EXPECT_TRUE(plat::FailureReported());
+  const auto boxes = game.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "予期しないエラーです。書き込みモードに失敗しました。セーブできまへん");
+  EXPECT_FALSE(std::filesystem::exists(game.Folder() + "/Sdata.dat"));
+}
+
+// Without DATA/ one box says where it was looked for, and the game ends
+// with a failing status before it opens a window.
+TEST_F(FrameLoop, WithoutTheDataFolderOneBoxSaysWhereItLooked) {
+  harness::Options o;
+  o.withoutData = true;
+  EXPECT_FALSE(game.Start(o));
+  const auto boxes = game.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "起動できません");
+  const std::string folder = std::filesystem::weakly_canonical(game.Folder()).string() + "/DATA";
+  EXPECT_NE(boxes[0].text.find(folder), std::string::npos) << boxes[0].text;
+  EXPECT_TRUE(plat::FailureReported());
   EXPECT_FALSE(plat::MainWindowExists());
   game.Stop();
   EXPECT_FALSE(std::filesystem::exists(game.Folder() + "/Sdata.dat"));

@@ -140,6 +140,27 @@ class GameDevice : public ::testing::Test {
   }
 };
 
+// Under a window manager that frames the window late after full screen,
+// every trip (by Enter or keypad Enter alike) brings back the same 640 x 480
+// client area in the same place.
+TEST_F(GameDevice, TripsThroughFullScreenKeepTheWindowSize) {
+  plat::FakeWindowManager(100, 80, 640, 480, 20, 1, 1, 1);
+  Start({{640, 480}});
+  for (int trip = 0; trip < 2; ++trip) {
+    SCOPED_TRACE(trip);
+    ASSERT_EQ(ToggleFullScreen(), kHrOk);
+    ASSERT_EQ(ToggleFullScreen(), kHrOk);
+    for (const Event& e : Drain())
+      if (e.kind == EventKind::DisplayChange) RestoreWindowPos();
+    const plat::FakeWindowClient client = plat::FakeWindowClientArea();
+    EXPECT_EQ(client.width, 640);
+    EXPECT_EQ(client.height, 480);
+    EXPECT_EQ(client.x, 100);
+    EXPECT_EQ(client.y, 80);
+  }
+  plat::ClearFakeWindowManager();
+}
+
 TEST_F(GameDevice, FullScreenUsesTheChosenModeAndComesBack) {
   Start({{1280, 1024}, {640, 480}, {800, 600}});
   EXPECT_TRUE(g_fullModeChosen);

@@ -380,6 +380,163 @@ TEST_F(TaskTest, FindAndCountWalkInListOrder) {
   EXPECT_EQ(TaskCount(TASK_ENEMY), 1u);
 }
 
+// The walk over one type: what a body that changes the list does to the
+// rest of the walk. The ring: enemies 1, 3, 4, 6 (1 heads the list) among
+// decor 2 and 5. The actor's body runs once, when the walk reaches it; the
+// same bodies run as updates show where the walk and the update pass agree.
+int g_actor = 0;
+void (*g_act)(Probe& self) = nullptr;
+
+void MakeWalkRing(ProbeHook hook) {
+  const std::pair<int32_t, float> rows[] = {{TASK_ENEMY, 0.1f}, {TASK_DECOR, 0.2f}, {TASK_ENEMY, 0.3f},
+                                            {TASK_ENEMY, 0.4f}, {TASK_DECOR, 0.5f}, {TASK_ENEMY, 0.6f}};
+  int id = 1;
+  for (const auto& [type, priority] : rows) Make(id++, priority, hook, type);
+}
+
+TEST_F(TaskTest, TasksOfFollowsTheListAsTheBodyLeavesIt) {
+  struct Case {
+    const char* name;
+    int actor;
+    void (*act)(Probe& self);
+    std::vector<int> visits;
+    bool asUpdatePass;  // the update pass reaches the same enemies
+  };
+  const Case cases[] = {
+      {"reading only", 3, [](Probe& self) { self.Kill(); }, {1, 3, 4, 6}, true},
+      {"deleting itself", 3, [](Probe& self) { self.Delete(); }, {1, 3, 4, 6}, true},
+      {"the last deleting itself", 6, [](Probe& self) { self.Delete(); }, {1, 3, 4, 6}, true},
+      {"the head deleting itself goes on", 1, [](Probe& self) { self.Delete(); }, {1, 3, 4, 6}, false},
+      {"deleting one not yet reached", 3, [](Probe&) { FindId(4)->Delete(); }, {1, 3, 6}, true},
+      {"deleting one already reached", 4, [](Probe&) { FindId(3)->Delete(); }, {1, 3, 4, 6}, true},
+      {"deleting itself and the next", 3,
+       [](Probe& self) {
+         self.Delete();
+         FindId(4)->Delete();
+       },
+       {1, 3, 6}, true},
+      {"the last deleting the head and itself", 6,
+       [](Probe& self) {
+         FindId(1)->Delete();
+         self.Delete();
+       },
+       {1, 3, 4, 6}, true},
+      {"created ahead (equal, above) reached, behind not", 3,
+       [](Probe&) {
+         Make(7, 0.3f, nullptr, TASK_ENEMY);
+         Make(8, 0.45f, nullptr, TASK_ENEMY);
+         Make(9, 0.05f, nullptr, TASK_ENEMY);
+       },
+       {1, 3, 7, 4, 8, 6}, true},
+      {"alone after deleting all others, then creating ahead", 3,
+       [](Probe& self) {
+         self.DeleteAllOthers();
+         Make(7, 0.9f, nullptr, TASK_ENEMY);
+       },
+       {1, 3, 7}, true},
+      {"deleting everything", 4,
+       [](Probe& self) {
+         self.DeleteAllOthers();
+         self.Delete();
+       },
+       {1, 3, 4}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_actor = c.actor;
+    g_act = c.act;
+    TaskSystemInit();
+    MakeWalkRing(nullptr);
+    std::vector<int> visits;
+    for (Probe& e : TasksOf<Probe>(TASK_ENEMY)) {
+      visits.push_back(e.kind);
+      if (e.kind == g_actor) g_act(e);
+    }
+    EXPECT_EQ(visits, c.visits);
+    EXPECT_TRUE(RingIsSound());
+    const std::vector<int> walkOrder = Order();
+
+    TaskSystemInit();
+    g_probeLog.Clear();
+    MakeWalkRing([](Probe* self) {
+      if (self->kind == g_actor) g_act(*self);
+    });
+    TaskRunAll();
+    std::vector<int> updated;
+    for (int id : g_probeLog.updates)
+      if (id != 2 && id != 5) updated.push_back(id);
+    EXPECT_EQ(updated == c.visits, c.asUpdatePass) << "update pass differs";
+    EXPECT_EQ(Order(), walkOrder);
+  }
+  TaskSystemInit();
+  EXPECT_TRUE(TasksOf(TASK_ENEMY).begin() == TasksOf(TASK_ENEMY).end());  // empty list
+  MakeWalkRing(nullptr);
+  EXPECT_TRUE(TasksOf(TASK_MUSIC).begin() == TasksOf(TASK_MUSIC).end());
+  int decor = 0;
+  for (TaskEx& t : TasksOf(TASK_DECOR)) decor = decor * 10 + t.kind;
+  EXPECT_EQ(decor, 25);
+}
+
+// A pod whose constructor looks at the pods before it takes its type.
+TaskSnapshot* g_podSnapshot = nullptr;
+class LookingPod : public Probe {
+ public:
+  explicit LookingPod(int id) noexcept : Probe(id, TASK_NONE) {
+    g_podSnapshot->ForEach([](TaskEx&) { return true; });
+    type = TASK_OPTION;
+  }
+};
+
+std::vector<int> SnapshotIds(TaskSnapshot& snapshot) {
+  std::vector<int> ids;
+  snapshot.ForEach([&ids](TaskEx& t) {
+    ids.push_back(t.kind);
+    return true;
+  });
+  return ids;
+}
+
+TEST_F(TaskTest, SnapshotGivesWhatAWalkGivesAsTheListChanges) {
+  TaskSnapshot pods(TASK_OPTION);
+  g_podSnapshot = &pods;
+  std::srand(99);
+  int nextId = 1;
+  for (int op = 0; op < 3000; ++op) {
+    const int what = std::rand() % 100;
+    const float priority = static_cast<float>(std::rand() % 20) * 0.05f;
+    std::vector<int> ids;
+    for (const TaskDumpRow& row : TaskDump()) ids.push_back(row.kind);
+    const int some = ids.empty() ? 0 : ids[std::rand() % ids.size()];
+    if (what < 20) {
+      Make(nextId++, priority, nullptr, TASK_OPTION);
+    } else if (what < 30) {
+      TaskNew<LookingPod>(priority, nextId++);
+    } else if (what < 45) {
+      Make(nextId++, priority, nullptr, TASK_DECOR);
+    } else if (what < 70 && some != 0) {
+      FindId(some)->Delete();
+    } else if (what < 80 && some != 0) {
+      FindId(some)->SetPriority(priority);
+    } else if (what < 95) {
+      TaskRunAll();
+    } else {
+      TaskCompact();
+    }
+    std::vector<int> walked;
+    for (TaskEx& t : TasksOf(TASK_OPTION)) walked.push_back(t.kind);
+    ASSERT_EQ(SnapshotIds(pods), walked) << "op " << op << " (" << walked.size() << " pods)";
+    // Looked at twice between changes: the same again.
+    ASSERT_EQ(SnapshotIds(pods), walked) << "op " << op;
+  }
+  // The run went past what the snapshot keeps.
+  EXPECT_GT(TaskCount(TASK_OPTION), 16u);
+  // Stopping early.
+  int seen = 0;
+  pods.ForEach([&seen](TaskEx&) { return ++seen < 2; });
+  EXPECT_EQ(seen, 2);
+  g_podSnapshot = nullptr;
+}
+
 TEST_F(TaskTest, DeleteOthersSparesTheCaller) {
   Probe* caller = Make(1, 0.5f, nullptr, TASK_EXPLOSION);
   Make(2, 0.3f, nullptr, TASK_EXPLOSION);

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "core/data/map.h"
 #include "core/data/scramble.h"
 #include "kcheck/check.h"
+#include "kgen/gen.h"
 
 namespace {
 
@@ -106,8 +110,11 @@ TEST(DataCheck, GeneratedTreeHasNoProblems) {
 
 TEST(DataCheck, WellFormedFixturesPass) {
   kcheck::Problems out;
-  kcheck::CheckMap("m", Text(MapText(22, 16, 9)), MapRules("stage1-1"), out);
-  kcheck::CheckScript("s", Text("10,0,100,0,\r\n10,1,200,0,\r\n20,2,300,0,\r\nE"),
+  kcheck::CheckMap("m", Text(MapText(22, 16, 9)), MapRules("stage2-1"), out);
+  kcheck::CheckMap("m", Text(MapText(22, inv::kStage1FloorMinRows, 9)), MapRules("stage1-1"), out);
+  kcheck::CheckScript("s", Text("10,0,100,0,\r\n10,1,200,0,\r\n20,2,300,0,\r\n20,50,0,100,\r\nE"),
+                      ScriptRules("stage2"), out);
+  kcheck::CheckScript("s", Text("10,0,100,0,\r\n4249,8,160,0,\r\n4249,8,320,0,\r\n4249,8,480,0,\r\nE"),
                       ScriptRules("stage1"), out);
   kcheck::CheckMessages("msg", Text(MessageText(inv::kMessageCount)), out);
   kcheck::CheckImage("i", Png(256, 256), 256, out);
@@ -138,7 +145,7 @@ TEST(DataCheck, MapFaults) {
   };
   for (const Fault& f : faults) {
     kcheck::Problems out;
-    kcheck::CheckMap("m", Text(f.text), MapRules("stage1-1"), out);
+    kcheck::CheckMap("m", Text(f.text), MapRules("stage2-1"), out);
     EXPECT_NE(Joined(out).find(f.expect), std::string::npos) << f.name << ":\n" << Joined(out);
   }
 }
@@ -162,7 +169,7 @@ TEST(DataCheck, BossCellRules) {
 
   // In other maps 24 is an ordinary tile.
   out.clear();
-  kcheck::CheckMap("m", Text(MapText(22, 16, 24)), MapRules("stage1-1"), out);
+  kcheck::CheckMap("m", Text(MapText(22, 16, 24)), MapRules("stage2-1"), out);
   EXPECT_TRUE(out.empty()) << Joined(out);
 }
 
@@ -174,7 +181,7 @@ TEST(DataCheck, ScriptFaults) {
       {"negative", "10,0,100,-16,E", "'-'"},
       {"space", "10, 0,100,0,E", "other than a digit"},
       {"frame 0", "0,0,100,0,E", "outside"},
-      {"boss request frame", "6000,0,100,0,E", "outside"},
+      {"boss request frame", "10600,0,100,0,E", "outside"},
       {"boss part", "10,203,100,0,E", "does not belong"},
       {"kind without a movement", "10,20,100,0,E", "does not belong"},
       {"kind that destroys itself", "10,74,100,0,E", "does not belong"},
@@ -183,7 +190,7 @@ TEST(DataCheck, ScriptFaults) {
   };
   for (const Fault& f : faults) {
     kcheck::Problems out;
-    kcheck::CheckScript("s", Text(f.text), ScriptRules("stage1"), out);
+    kcheck::CheckScript("s", Text(f.text), ScriptRules("stage2"), out);
     EXPECT_NE(Joined(out).find(f.expect), std::string::npos) << f.name << ":\n" << Joined(out);
   }
   // Windows and kinds that depend on the script.
@@ -325,14 +332,13 @@ TEST(DataCheck, ReservedCellsRefused) {
     bool refused;
   };
   const Case cases[] = {
-      {"stage1-1", 22, 16, 9, 3, true},    {"stage1-1", 22, 16, 9, 7, true},    {"stage1-1", 22, 16, 9, 8, false},
-      {"stage2-1", 22, 16, 9, 16, true},   {"stage2-1", 22, 16, 9, 23, true},   {"stage2-1", 22, 16, 9, 24, false},
       {"stage3-1", 22, 17, 0, 5, true},    {"stage3-1", 22, 17, 0, 29, true},   {"stage3-1", 22, 17, 0, 47, true},
       {"stage3-1", 22, 17, 0, 57, true},   {"stage3-1", 22, 17, 0, 8, false},   {"stage3-1", 22, 17, 0, 30, false},
       {"stage4-1", 30, 2, 40, 9, true},    {"stage4-1", 30, 2, 40, 47, true},   {"stage4-1", 30, 2, 40, 55, true},
       {"stage4-1", 30, 2, 40, 3, false},   {"stage4-1", 30, 2, 40, 41, false},  {"stage4-1", 30, 2, 40, 61, false},
       {"ending1", 22, 41, 2, 19, true},    {"ending1", 22, 41, 2, 46, true},    {"ending1", 22, 41, 2, 40, false},
       {"ending1", 22, 41, 2, 18, false},   {"stage2-2", 22, 2, 0, 63, false},   {"stage-b", 22, 16, 9, 5, false},
+      {"stage6-1", 40, 1000, 2, 27, true}, {"stage6-1", 40, 1000, 2, 26, false},
   };
   for (const Case& c : cases) {
     std::string text = MapText(c.w, c.h, c.fill);
@@ -347,4 +353,148 @@ TEST(DataCheck, ReservedCellsRefused) {
       EXPECT_NE(Joined(out).find("row 0, column 1"), std::string::npos) << Joined(out);
     }
   }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text lines of a plain data file, split at CR LF (the last line is
+// whatever follows the last break).
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
+    lines.push_back(text.substr(from, at - from));
+  lines.push_back(text.substr(from));
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+  return text;
+}
+
+// The values of one comma-ended line, and back.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t from = 0;
+  for (size_t at; (at = line.find(',', from)) != std::string::npos; from = at + 1)
+    fields.push_back(line.substr(from, at - from));
+  return fields;
+}
+std::string Line(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& f : fields) line += f + ",";
+  return line;
+}
+
+// A copy of the generated tree in a folder of its own, removed at the end.
+struct TreeCopy {
+  fs::path root;
+  explicit TreeCopy(const std::string& name)
+      : root(fs::temp_directory_path() / ("kcheck-" + name + "-" + std::to_string(std::random_device{}()))) {
+    fs::remove_all(root);
+    fs::copy(fs::path(KV_GAME_DIR) / "DATA", root, fs::copy_options::recursive);
+  }
+  ~TreeCopy() { fs::remove_all(root); }
+  // Rewrites the lines of one scrambled text file.
+  void Edit(const std::string& rel, const std::function<void(std::vector<std::string>&)>& edit) const {
+    std::ifstream in(root / rel, std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    Descramble(bytes.data(), bytes.data(), bytes.size());
+    std::vector<std::string> lines = Lines(std::string(bytes.begin(), bytes.end()));
+    edit(lines);
+    const std::string text = Joined(lines);
+    bytes.assign(text.begin(), text.end());
+    Scramble(bytes.data(), bytes.data(), bytes.size());
+    std::ofstream(root / rel, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+};
+
+// Map lines: the label, W and H, then the rows.
+void SetCell(std::vector<std::string>& lines, int row, int col, int value) {
+  std::vector<std::string> cells = Fields(lines[size_t(2 + row)]);
+  cells[size_t(col)] = std::to_string(value);
+  lines[size_t(2 + row)] = Line(cells);
+}
+
+// Script lines: one record each, then the closing "E".
+bool IsRecord(const std::string& line) { return Fields(line).size() == 4; }
+int KindOf(const std::string& line) { return std::stoi(Fields(line)[1]); }
+
+}  // namespace
+
+// Trees that break a rule of the scenes that read them, each refused with
+// the file and the rule named.
+TEST(DataCheck, RefusesTreesThatBreakTheScenesRules) {
+  struct Mutation {
+    const char* name;
+    const char* file;
+    std::function<void(std::vector<std::string>&)> edit;
+    const char* expect;
+  };
+  const Mutation mutations[] = {
+      {"a fold edge piece in stage 1's floor", "map/stage1-1.kmap",
+       [](auto& lines) { SetCell(lines, 40, 5, 3); }, "sheet cells 3-7"},
+      {"a side wall in stage 2's ground", "map/stage2-1.kmap",
+       [](auto& lines) { SetCell(lines, 10, 11, 16); }, "sheet cells 16-23"},
+      {"stage 1's floor too short for the fold", "map/stage1-1.kmap",
+       [](auto& lines) {
+         lines.resize(2 + 64);
+         lines[1] = "22,64,";
+         lines.push_back("");
+       },
+       "height 64"},
+      {"a record off the screen", "script/stage1.kscr",
+       [](auto& lines) {
+         std::vector<std::string> f = Fields(lines[3]);
+         f[2] = "5000";
+         lines[3] = Line(f);
+       },
+       "off the 640 x 480 screen"},
+      {"a left-edge sign at the right", "script/stage1.kscr",
+       [](auto& lines) {
+         for (std::string& line : lines) {
+           if (!IsRecord(line) || KindOf(line) < 50 || KindOf(line) > 58) continue;
+           std::vector<std::string> f = Fields(line);
+           f[2] = "640";
+           line = Line(f);
+           return;
+         }
+         ADD_FAILURE() << "no left-edge sign in stage 1's script";
+       },
+       "left edge"},
+      {"stage 1's bonus carriers gone", "script/stage1.kscr",
+       [](auto& lines) {
+         const auto carriers = std::erase_if(lines, [](const std::string& l) { return IsRecord(l) && KindOf(l) == 8; });
+         EXPECT_EQ(carriers, 3u);
+       },
+       "0 records of kind 8"},
+  };
+  for (const Mutation& m : mutations) {
+    const TreeCopy tree(std::to_string(&m - mutations));
+    tree.Edit(m.file, m.edit);
+    const kcheck::Problems problems = kcheck::CheckTree(tree.root.string());
+    bool named = false;
+    for (const kcheck::Problem& p : problems) named |= p.file == m.file && p.what.find(m.expect) != std::string::npos;
+    EXPECT_TRUE(named) << m.name << ":\n" << Joined(problems);
+  }
+}
+
+// Lines are split before the text becomes Shift-JIS: ポ and 倒 end in the
+// byte 0x7C, which is also '|'.
+TEST(MessageGenerator, SplitsLinesBeforeConvertingToShiftJis) {
+  std::vector<std::string> lines;
+  ASSERT_TRUE(MessageLines("ポ|倒す|", lines));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "\x83\x7C");
+  EXPECT_EQ(lines[1], "\x93\x7C\x82\xB7");
+  EXPECT_EQ(lines[2], "");
+  ASSERT_TRUE(MessageLines("|OPERATION", lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "OPERATION"}));
+  EXPECT_FALSE(MessageLines("a|\xF0\x9F\x98\x80", lines)) << "a character without a Shift-JIS form";
 }

@@ -270,7 +270,7 @@ void CheckMap(const std::string& file, Bytes text, const inv::Map& rules, Proble
     return;
   }
   int bosses = 0;
-  bool reportedValue = false, reportedColumn = false;
+  bool reportedValue = false, reportedColumn = false, reportedReserved = false;
   for (long long i = 0; i < cells; ++i) {
     const long long value = v.values[size_t(i + 2)];
     const long long row = i / w, col = i % w;
@@ -288,6 +288,11 @@ void CheckMap(const std::string& file, Bytes text, const inv::Map& rules, Proble
       continue;
     }
     const bool code = value == rules.empty || (value >= rules.codeFirst && value <= rules.codeLast);
+    if (!code && value >= rules.reservedFirst && value <= rules.reservedLast && !reportedReserved) {
+      Add(out, file, "tile " + Num(value) + where + " is the scene's own art (sheet cells " +
+                         Num(rules.reservedFirst) + "-" + Num(rules.reservedLast) + ")");
+      reportedReserved = true;
+    }
     if (!code && value % 8 < rules.minTileColumn && !reportedColumn) {
       Add(out, file, "tile " + Num(value) + where + " comes from sheet column " + Num(value % 8) +
                          ", below " + Num(rules.minTileColumn));
@@ -345,9 +350,12 @@ void CheckScript(const std::string& file, Bytes text, const inv::Script& rules, 
   const size_t records = v.values.size() / 4;
   if (records == 0) Add(out, file, "no records");
   long long last = -1;
-  bool reportedOrder = false, reportedWindow = false, reportedKind = false;
+  bool reportedOrder = false, reportedWindow = false, reportedKind = false, reportedPlace = false,
+       reportedEdge = false;
+  int bonusCraft = 0;
   for (size_t r = 0; r < records; ++r) {
     const long long frame = v.values[4 * r], kind = v.values[4 * r + 1];
+    const long long x = v.values[4 * r + 2], y = v.values[4 * r + 3];
     const std::string rec = "record " + Num(static_cast<long long>(r)) + " (frame " + Num(frame) + ")";
     if (frame < last && !reportedOrder) {
       Add(out, file, rec + " comes after frame " + Num(last) + ": frames must be sorted");
@@ -372,7 +380,25 @@ void CheckScript(const std::string& file, Bytes text, const inv::Script& rules, 
       Add(out, file, rec + ": kind " + Num(kind) + " does not belong in this script");
       reportedKind = true;
     }
+    if ((x > inv::kScriptMaxX || y > inv::kScriptMaxY) && !reportedPlace) {
+      Add(out, file, rec + ": (" + Num(x) + ", " + Num(y) + ") lies off the " + Num(inv::kScriptMaxX) + " x " +
+                         Num(inv::kScriptMaxY) + " screen");
+      reportedPlace = true;
+    }
+    const bool left = kind >= inv::kLeftSignKinds[0] && kind <= inv::kLeftSignKinds[1];
+    const bool right = kind >= inv::kRightSignKinds[0] && kind <= inv::kRightSignKinds[1];
+    if (((left && x > inv::kLeftSignMaxX) || (right && x < inv::kRightSignMinX)) && !reportedEdge) {
+      Add(out, file, rec + ": kind " + Num(kind) + " comes in at the " + (left ? "left" : "right") +
+                         " edge, its x " + Num(x) + " must be " +
+                         (left ? "at most " + Num(inv::kLeftSignMaxX) : "at least " + Num(inv::kRightSignMinX)));
+      reportedEdge = true;
+    }
+    if (rules.bonusCount > 0 && kind == rules.bonusKind && frame <= rules.bonusLastFrame) ++bonusCraft;
   }
+  if (rules.bonusCount > 0 && bonusCraft != rules.bonusCount)
+    Add(out, file, Num(bonusCraft) + " records of kind " + Num(rules.bonusKind) + " by frame " +
+                       Num(rules.bonusLastFrame) + ", the stage's special bonus needs exactly " +
+                       Num(rules.bonusCount));
 }
 
 // ---- Message file ---------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 bool GenerateImages(const std::string& dataDir);
@@ -15,3 +16,7 @@ bool GenerateMusic(const std::string& dataDir);
 
 // Writes bytes scrambled (true) or plain, creating the parent folders.
 bool WriteDataFile(const std::string& path, const std::vector<uint8_t>& bytes, bool scrambled);
+
+// The lines of a message text written in UTF-8 with '|' between its lines,
+// each in Shift-JIS (CP932); false when a character has no Shift-JIS form.
+bool MessageLines(std::string_view utf8, std::vector<std::string>& lines);

@@ -120,6 +120,13 @@ void PathMirrored(cairo_t* cr, std::span<const double> half);
 void PathRoundRect(cairo_t* cr, Box b, double r);
 void PathEllipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
+// Draws what `draw` paints with a rim of `width` texels in `rim` around its
+// silhouette (the silhouette grown in every direction), so a light picture
+// reads over light ground too. `draw` gets the context and `ctx`.
+using DrawFn = void (*)(cairo_t* cr, const void* ctx);
+void WithRim(cairo_t* cr, DrawFn draw, const void* ctx, Rgb rim, double width, double alpha = 0.9);
+inline constexpr Rgb kRimDark{0.04, 0.05, 0.12};
+
 // Fills the current path with a light-from-top-left gradient over `b`.
 void FillShaded(cairo_t* cr, Box b, Rgb light, Rgb dark, double alpha = 1.0);
 // Fills the current path with a radial "sphere" shading centred in `b`.

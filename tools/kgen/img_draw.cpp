@@ -114,6 +114,35 @@ void StrokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double 
   cairo_stroke(cr);
 }
 
+void WithRim(cairo_t* cr, DrawFn draw, const void* ctx, Rgb rim, double width, double alpha) {
+  cairo_push_group(cr);
+  draw(cr, ctx);
+  cairo_pattern_t* picture = cairo_pop_group(cr);
+  // The rim: the picture's coverage, stamped in the rim colour around a
+  // circle of the rim's width (and half of it, for a solid band).
+  cairo_push_group(cr);
+  Source(cr, rim);
+  for (double r : {width, width / 2}) {
+    for (int k = 0; k < 16; ++k) {
+      const double a = k * kPi / 8;
+      cairo_matrix_t m;
+      cairo_matrix_init_translate(&m, -r * std::cos(a), -r * std::sin(a));
+      cairo_pattern_set_matrix(picture, &m);
+      cairo_mask(cr, picture);
+    }
+  }
+  cairo_pattern_t* band = cairo_pop_group(cr);
+  cairo_set_source(cr, band);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_pattern_destroy(band);
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  cairo_pattern_set_matrix(picture, &identity);
+  cairo_set_source(cr, picture);
+  cairo_paint(cr);
+  cairo_pattern_destroy(picture);
+}
+
 void Glow(cairo_t* cr, double cx, double cy, double r, Rgb core, Rgb edge, double alpha) {
   GlowEllipse(cr, cx, cy, r, r, core, edge, alpha);
 }

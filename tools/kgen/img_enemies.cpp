@@ -39,6 +39,7 @@ struct CraftArt {
   Frames frames;
   double fill;    // part of the cell the craft spans
   bool exhaust;   // a flickering flame (craft whose picture barely changes)
+  bool rim = false;  // a dark rim: pale craft that fly over the grey clouds
 };
 
 // Blocks that a bank count reads (0/1/2, 7, 54..., 70, 73) keep the bank
@@ -63,7 +64,7 @@ constexpr CraftArt kCraftArt[] = {
     {Design::kRotor, &kLookEnemyA, true, Frames::kLoop, 0.94, false},      // 15: kind 652 drone
     {Design::kTwinBoom, &kLookEnemyB, false, Frames::kBank8, 0.94, true},  // 16: kind 73 (rises)
     {Design::kCrescent, &kLookEnemyB, true, Frames::kLoop, 0.92, true},    // 17: kinds 29/55/69/79
-    {Design::kBeetle, &kLookEnemyA, true, Frames::kBank8, 0.92, false},    // 18: kind 200 escorts
+    {Design::kBeetle, &kLookEnemyA, true, Frames::kBank8, 0.88, false, true},  // 18: kind 200, the boss's escorts
     {Design::kDart, &kLookEnemyD, true, Frames::kLoop, 0.8, true},         // 19: kind 16 darts
     {Design::kOrb, &kLookEnemyD, true, Frames::kLoop, 0.92, false},        // 20: kind 322
 };
@@ -78,7 +79,23 @@ void CraftCell(const Cell& c) {
   }
   const double s = a.fill;
   const Box b{c.art.Cx() - c.art.w * s / 2, c.art.Cy() - c.art.h * s / 2, c.art.w * s, c.art.h * s};
-  CraftInBox(c.cr, b, a.design, *a.look, bank, phase, a.noseDown, a.exhaust);
+  if (!a.rim) {
+    CraftInBox(c.cr, b, a.design, *a.look, bank, phase, a.noseDown, a.exhaust);
+    return;
+  }
+  struct Craft {
+    const CraftArt* art;
+    Box box;
+    double bank, phase;
+  };
+  const Craft craft{&a, b, bank, phase};
+  WithRim(
+      c.cr,
+      [](cairo_t* cr, const void* ctx) {
+        const Craft& k = *static_cast<const Craft*>(ctx);
+        CraftInBox(cr, k.box, k.art->design, *k.art->look, k.bank, k.phase, k.art->noseDown, k.art->exhaust);
+      },
+      &craft, kRimDark, 1.5);
 }
 
 // Ground vehicles. style 0: driving down the screen; 1: driving sideways.

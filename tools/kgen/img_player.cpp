@@ -14,14 +14,16 @@ constexpr Rgb kWhite{1, 1, 1};
 
 // ---------------------------------------------------------------- ship
 
-void ShipCell(const Cell& c) {
+// The ship, with a dark rim: light grey and white, it must read over the
+// white clouds as well as over the sea.
+void ShipPicture(cairo_t* cr, const void* ctx) {
+  const Cell& c = *static_cast<const Cell*>(ctx);
   const double bank = (c.index - 3) / 3.0;
   const CraftLook& look = c.style == 0 ? kLookPlayerEasy : kLookPlayer;
-  DrawCraft(c.cr, Design::kFighter, c.art.Cx(), c.art.Cy() + 0.5, c.art.w / 2 - 0.5, bank, 0.0, look);
+  DrawCraft(cr, Design::kFighter, c.art.Cx(), c.art.Cy() + 0.5, c.art.w / 2 - 2.0, bank, 0.0, look);
   if (bank == 0.0) return;
   // Rolling, the low wing falls into shadow and the high one catches the
   // light, so that a bank to the left and one to the right read apart.
-  cairo_t* cr = c.cr;
   const double half = c.art.w / 2;
   const double low = bank > 0 ? c.art.Cx() : c.art.x;
   const double high = bank > 0 ? c.art.x : c.art.Cx();
@@ -35,6 +37,8 @@ void ShipCell(const Cell& c) {
   cairo_fill(cr);
   cairo_restore(cr);
 }
+
+void ShipCell(const Cell& c) { WithRim(c.cr, ShipPicture, &c, kRimDark, 1.5); }
 
 // The rival's crashing body: a scorched, broken fighter.
 void ShipWreck(const Cell& c) {
@@ -265,11 +269,15 @@ constexpr Run kPlayer[] = {
 
 // ---------------------------------------------------------------- a-myshot1
 
+// A white bolt in a dark rim, in a warm glow: it reads over cloud and sea.
 void ShotCell(const Cell& c) {
   cairo_t* cr = c.cr;
   const Box b = c.art;
   GlowEllipse(cr, b.Cx(), b.Cy(), b.w / 2, b.h / 2, kWhite, {1, 0.85, 0.6}, 0.8);
-  PathRoundRect(cr, b.Inset(1.2, 3), 2);
+  PathRoundRect(cr, b.Inset(0.6, 1.5), 2.5);
+  Source(cr, {0.45, 0.16, 0.02}, 0.95);
+  cairo_fill(cr);
+  PathRoundRect(cr, b.Inset(1.8, 3), 1.6);
   Source(cr, kWhite);
   cairo_fill(cr);
 }

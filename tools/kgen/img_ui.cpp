@@ -29,7 +29,7 @@ void GlyphCell(const Cell& c) {
   cairo_t* cr = c.cr;
   const char text[2] = {char(ch), 0};
   cairo_set_font_face(cr, FontFace(kMono));
-  cairo_set_font_size(cr, 21);
+  cairo_set_font_size(cr, 20);
   cairo_font_options_t* o = cairo_font_options_create();
   cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_FULL);
@@ -41,9 +41,15 @@ void GlyphCell(const Cell& c) {
   // Centre the ink horizontally on whole texels; the baseline is fixed.
   const double x = std::round(c.box.x + (c.box.w - e.width) / 2 - e.x_bearing);
   const double baseline = c.box.y + 18;
+  // White in a dark outline: the pop-up texts stand over cloud and sea.
   cairo_move_to(cr, x, baseline);
+  cairo_text_path(cr, text);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 2.6);
+  Source(cr, kRimDark, 0.9);
+  cairo_stroke_preserve(cr);
   Source(cr, kWhite);
-  cairo_show_text(cr, text);
+  cairo_fill(cr);
 }
 
 void EscapeLabel(const Cell& c) {

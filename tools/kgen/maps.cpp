@@ -48,10 +48,12 @@ Grid Floor(int w, int h, int baseFirst, int baseLast, const Layer (&layers)[N], 
 }
 
 // Open sea with whitecaps, reefs, islets and the odd ship; tiles 3-7 are
-// the fold's edge pieces and stay out of the map.
+// the fold's edge pieces and stay out of the map. As long as the stage's
+// grid allows, so that the rows wrap (at about frame 4300) long after the
+// fold has settled.
 Grid Stage1Floor() {
   static constexpr Layer kDetail[] = {{16, 31, 14}, {32, 47, 3}, {48, 55, 1}, {56, 63, 1}};
-  return Floor(22, 64, 8, 15, kDetail, 0x5101);
+  return Floor(22, 150, 8, 15, kDetail, 0x5101);
 }
 // City ground; 16-23 are the side-wall layers.
 Grid Stage2Ground() {

@@ -90,37 +90,49 @@ bool Body(int index, std::string_view text, std::string& body) {
     return true;
   }
   if (text.empty()) return Fail(index, "a scene shows it, but it has no text");
-  std::string sjis;
-  if (!ToShiftJis(text, sjis)) return Fail(index, "a character without a Shift-JIS form");
-  const int maxLine = use->centred ? inv::kMessageCentredMaxLine : inv::kMessageBoxedMaxLine;
-  const int maxLines = use->centred ? inv::kMessageCentredMaxLines : inv::kMessageBoxedMaxLines;
-  int lines = 1, column = 0;
-  for (char c : sjis) {
-    if (c == '|') {
-      ++lines;
-      column = 0;
-      body += "+E";
-      continue;
-    }
-    if (static_cast<unsigned char>(c) < 0x20) return Fail(index, "a control byte");
-    if (++column > maxLine) return Fail(index, "a line too wide for its window");
-    body += c;
-  }
-  if (lines > maxLines) return Fail(index, "more lines than its window holds");
-  // Byte by byte, as the game reads: no marker pair in the text itself, also
-  // none made by a double-byte character whose trail byte is '@' before an
-  // 'E'. (The breaks and the end marker cannot pair with a text byte.)
-  for (size_t i = 0; i + 1 < sjis.size(); ++i) {
-    if (IsMarker(sjis[i], sjis[i + 1])) return Fail(index, "a marker pair inside the text");
+  std::vector<std::string> lines;
+  if (!MessageLines(text, lines)) return Fail(index, "a character without a Shift-JIS form");
+  const size_t maxLine = size_t(use->centred ? inv::kMessageCentredMaxLine : inv::kMessageBoxedMaxLine);
+  const size_t maxLines = size_t(use->centred ? inv::kMessageCentredMaxLines : inv::kMessageBoxedMaxLines);
+  if (lines.size() > maxLines) return Fail(index, "more lines than its window holds");
+  body.clear();
+  size_t typed = 1;  // the '@'
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    for (char c : line)
+      if (static_cast<unsigned char>(c) < 0x20) return Fail(index, "a control byte");
+    if (line.size() > maxLine) return Fail(index, "a line too wide for its window");
+    // Byte by byte, as the game reads: no marker pair in the text itself, also
+    // none made by a double-byte character whose trail byte is '@' before an
+    // 'E'. (The breaks and the end marker cannot pair with a text byte.)
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      if (IsMarker(line[i], line[i + 1])) return Fail(index, "a marker pair inside the text");
+    if (n > 0) body += "+E";
+    body += line;
+    typed += line.size() + (n > 0 ? 1 : 0);
   }
   // What is typed: the breaks count one byte each, the '@' one more.
-  const int typed = static_cast<int>(sjis.size()) + 1;
-  if (typed * 100 > inv::MessageTypedBytes(*use) * inv::kMessageTypingPercent)
+  if (int(typed) * 100 > inv::MessageTypedBytes(*use) * inv::kMessageTypingPercent)
     return Fail(index, "too long to be typed and read in its time");
   return true;
 }
 
 }  // namespace
+
+// Split on the '|' of the UTF-8 text, before converting: a Shift-JIS
+// character may have 0x7C, the '|', as its second byte (ポ, 倒).
+bool MessageLines(std::string_view utf8, std::vector<std::string>& lines) {
+  lines.clear();
+  for (size_t from = 0;;) {
+    const size_t bar = utf8.find('|', from);
+    std::string sjis;
+    if (!ToShiftJis(utf8.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from), sjis))
+      return false;
+    lines.push_back(std::move(sjis));
+    if (bar == std::string_view::npos) return true;
+    from = bar + 1;
+  }
+}
 
 bool GenerateMessages(const std::string& dataDir) {
   // "@E" first: an index past the last message then shows an empty window.

@@ -59,50 +59,51 @@ struct Wave {
 };
 
 // Stage 1: from the end of the launch (PLAY from about frame 450-600) to
-// well before the warning at 5500 and the boss at 6000. Between the
-// formations come the medium craft (kinds 90-100, each carrying an item but
-// the pods and the carrier), one at a time, so the starting weapon can deal
-// with each, and the two that fire the most (the spiral of 91, the rings of
-// 90) are apart; each is gone before the warning. The tank (100) counts towards
-// the director's carrier tally when destroyed, so it comes only after that is
-// settled at 4400. The ship rising from below (102) is left to later stages:
-// it climbs a quarter pixel a frame through the ship's own part of the
-// screen, firing all the way.
+// well before the warning at 5500 and the boss at 6000. A first stage rises
+// to its boss: small formations first, then the medium craft (kinds 90-100,
+// each carrying an item but the pods and the carrier) one at a time with
+// the screen otherwise calm, so the starting weapon can deal with each, and
+// the waves grow denser towards the end without ever putting two firing
+// medium craft on the screen together. Drifting targets that never fire
+// come early and again mid-stage, so a new player has raised the weapon by
+// the time the fire thickens. Each craft is gone before the warning. The
+// tank (100) counts towards the director's carrier tally when destroyed, so
+// it comes only after that is settled at 4400. Left to later stages: the
+// heavy ship (90), which sinks through the lower screen firing rings all
+// the way, and the ship rising from below (102), which climbs a quarter
+// pixel a frame through the ship's own part of the screen, firing.
 constexpr Wave kStage1Waves[] = {
     {700, 0, 5, 12, 140, 0, 0, 0},        // divers drifting right, a column
-    {900, 3, 5, 14, 480, 0, 0, 0},        // zigzag column
+    {860, 3, 5, 14, 480, 0, 0, 0},        // zigzag column
     {1000, 94, 1, 0, 480, 0, 0, 0},       // a drifting target that never fires
-    {1100, 50, 3, 0, 0, 100, 0, 48},      // three from the left edge, behind signs
+    {1150, 50, 3, 0, 0, 100, 0, 48},      // three from the left edge, behind signs
     {1400, 2, 4, 16, 200, 0, 0, 0},       // weavers, two columns
     {1408, 2, 4, 16, 440, 0, 0, 0},
-    {1550, 93, 2, 40, 200, 0, 240, 0},    // two breathing pods
-    {1700, 5, 4, 18, 160, 0, 0, 0},       // swingers, left then right
-    {1760, 6, 4, 18, 480, 0, 0, 0},
-    {1850, 91, 1, 0, 0, 220, 0, 0},       // a ship gliding in from the left, spiral fire
-    {2000, 7, 3, 0, 200, 0, 120, 0},      // slow entries, a line of three
-    {2300, 60, 3, 0, 640, 100, 0, 48},    // three from the right edge
-    {2450, 10, 2, 0, 200, 0, 240, 0},     // two hovering gunships
-    {2600, 4, 4, 0, 128, 0, 128, 0},      // brake, fire and turn away, a line
-    {2900, 90, 1, 0, 320, 0, 0, 0},       // the heavy ship: brakes, then ring volleys
-    {3200, 70, 1, 0, 320, 480, 0, 0},     // a large craft rising from below
-    {3350, 94, 2, 30, 160, 0, 320, 0},    // two drifting targets
-    {3500, 29, 5, 12, 160, 0, 0, 0},      // entering weavers, two columns
-    {3560, 29, 5, 12, 480, 0, 0, 0},
-    {3700, 92, 1, 0, 400, 220, 0, 0},     // a big ship that shrinks into view, smoking
-    {3800, 1, 5, 12, 520, 0, 0, 0},       // divers drifting left
-    {3950, 95, 1, 0, 480, 0, 0, 0},       // an armoured turret: opens, fires, retreats
+    {1600, 93, 1, 0, 200, 0, 0, 0},       // a breathing pod
+    {1800, 5, 4, 18, 160, 0, 0, 0},       // swingers, left then right
+    {1900, 6, 4, 18, 480, 0, 0, 0},
+    {2050, 91, 1, 0, 0, 220, 0, 0},       // a ship gliding in from the left, spiral fire
+    {2400, 7, 3, 0, 200, 0, 120, 0},      // slow entries, a line of three
+    {2550, 60, 3, 0, 640, 100, 0, 48},    // three from the right edge
+    {2750, 10, 2, 0, 200, 0, 240, 0},     // two hovering gunships
+    {2950, 94, 2, 30, 160, 0, 320, 0},    // two drifting targets
+    {3150, 4, 4, 0, 128, 0, 128, 0},      // brake, fire and turn away, a line
+    {3400, 70, 1, 0, 320, 480, 0, 0},     // a large craft rising from below, alone
+    {3600, 29, 5, 12, 160, 0, 0, 0},      // entering weavers, two columns
+    {3660, 29, 5, 12, 480, 0, 0, 0},
+    {3800, 92, 1, 0, 400, 220, 0, 0},     // a big ship that shrinks into view, smoking
+    {3950, 1, 5, 12, 520, 0, 0, 0},       // divers drifting left
     {4100, 8, 3, 0, 160, 0, 160, 0},      // the bonus carriers: three by 4400 pay
     {4450, 96, 1, 0, 480, 0, 0, 0},       // a carrier that releases divers
-    {4500, 5, 3, 20, 240, 0, 0, 0},
-    {4520, 6, 3, 20, 400, 0, 0, 0},
     {4560, 100, 1, 0, 200, 0, 0, 0},      // a tank on the ground, faster when hit
-    {4800, 55, 2, 0, 0, 160, 0, 80},      // sideways entries that turn into divers
-    {4860, 69, 2, 0, 640, 160, 0, 80},
-    {4950, 95, 1, 0, 160, 0, 0, 0},       // another armoured turret
-    {5100, 3, 4, 14, 240, 0, 0, 0},       // zigzag pairs
-    {5104, 3, 4, 14, 400, 0, 0, 0},
-    {5200, 93, 3, 20, 160, 0, 160, 0},    // three breathing pods
-    {5300, 0, 4, 12, 320, 0, 0, 0},
+    {4700, 5, 3, 20, 240, 0, 0, 0},       // swingers, both ways
+    {4720, 6, 3, 20, 400, 0, 0, 0},
+    {4850, 55, 2, 0, 0, 160, 0, 80},      // sideways entries that turn into divers
+    {4910, 69, 2, 0, 640, 160, 0, 80},
+    {5000, 95, 1, 0, 160, 0, 0, 0},       // an armoured turret: opens, fires, retreats
+    {5150, 3, 4, 14, 240, 0, 0, 0},       // zigzag pairs
+    {5154, 3, 4, 14, 400, 0, 0, 0},
+    {5300, 0, 4, 12, 320, 0, 0, 0},       // a last column of divers
 };
 
 // The hand-laid scripts by name.

@@ -11,6 +11,8 @@ namespace sheets {
 // Tile t of a map sheet: 32 px, eight a row.
 inline constexpr int kTile = 32;
 inline constexpr int kTilesPerRow = 8;
+// The tiles a 256-px map sheet holds: a map cell above the last names none.
+inline constexpr int kTileCount = kTilesPerRow * kTilesPerRow;
 // `n` tiles from tile t.
 constexpr Region Tiles(int t, int n, const char* label, Ink ink = Ink::EachCell) {
   return {t % kTilesPerRow * kTile, t / kTilesPerRow * kTile, kTile, kTile, n, kTile, 0, label, ink};

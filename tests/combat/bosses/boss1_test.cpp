@@ -3,6 +3,7 @@
 
 #include "../large/large_fixture.h"
 #include "combat/bosses/boss1.h"
+#include "combat/enemies/control_enemy.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/myshot.h"
 #include "combat/player/player.h"
@@ -15,9 +16,16 @@ class Boss1Test : public LargeTest {
  protected:
   void SetUp() override {
     LargeTest::SetUp();
-    g_stagePhase = PHASE_BOSS;
-    CreateStage1Boss();
+    // The stage-1 boss request of the spawner (a spawner without a script).
+    auto* spawner = TaskNew<ControlEnemy>(0.1f, kNoScript);
+    ASSERT_NE(spawner, nullptr);
+    g_stageNo = STAGE_1;
+    g_stagePhase = PHASE_BOSS_REQUEST;
+    spawner->RequestBoss();
+    spawner->Delete();
+    ASSERT_EQ(g_stagePhase, PHASE_BOSS);
   }
+  static constexpr int32_t kNoScript = 0;
   static EnemyM* Find(int32_t kind) {
     for (int32_t type : {TASK_ENEMY, TASK_ENEMY_INTANGIBLE}) {
       if (auto* t = TaskFindKind(type, kind)) return static_cast<EnemyM*>(t);

@@ -267,7 +267,11 @@ TEST_F(EnemyTest, BattleshipLeavesAtItsBoundsAndBurnsWhenHit) {
   hit->Update();
   EXPECT_FALSE(hit->alive);
   EXPECT_EQ(SoundCount(SE_BOMB02), 1);
-  EXPECT_EQ(Shots(SHOT_FLASH).size(), 1u);
+  ASSERT_EQ(Shots(SHOT_FLASH).size(), 1u);
+  // The flash and the blow-up stand at the ship's own depth (homeX), not
+  // over the ordinary enemies.
+  EXPECT_EQ(Shots(SHOT_FLASH)[0]->priority, hit->homeX);
+  EXPECT_LT(hit->homeX, 0.45f);
 }
 
 TEST_F(EnemyTest, BackgroundCraftFramesAndPeelOff) {

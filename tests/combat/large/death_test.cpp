@@ -35,7 +35,7 @@ TEST_F(DeathTest, AgeMultiplierTable) {
     Reset();
     EnemyM* e = Make(105, 320.0f, 200.0f);
     e->onScreenAge = r.age;
-    e->Die();
+    Die(e);
     EXPECT_EQ(e->onScreenAge, r.stored);
     EXPECT_EQ(e->scoreValue, r.score);
     const std::vector<std::string> pops = PopUps();
@@ -74,7 +74,7 @@ TEST_F(DeathTest, BossMultiplierTableUsesTheSignedFightLength) {
     g_stagePhase = r.phaseBefore;
     EnemyM* e = Make(10001, 320.0f, 200.0f);
     e->scoreValue = 1000;
-    e->Die();
+    Die(e);
     EXPECT_EQ(g_bossStartFrame, r.stored);
     EXPECT_EQ(e->scoreValue, r.score);
     EXPECT_EQ(g_stagePhase, r.phaseAfter);
@@ -82,12 +82,12 @@ TEST_F(DeathTest, BossMultiplierTableUsesTheSignedFightLength) {
   }
 }
 
-TEST_F(DeathTest, StageTwoBossTakesTheAgeMultiplierAndLeavesThePhase) {
+TEST_F(DeathTest, KindWithoutTheBossRuleTakesTheAgeMultiplierAndLeavesThePhase) {
   g_stagePhase = PHASE_BOSS;
   g_stageFrame = 9000;
-  EnemyM* e = Make(10002, 320.0f, 200.0f);
+  EnemyM* e = Make(TK_PART, 320.0f, 200.0f);
   e->onScreenAge = 200;
-  e->Die();
+  Die(e);
   EXPECT_EQ(g_stagePhase, PHASE_BOSS);
   EXPECT_EQ(e->onScreenAge, -4);
   EXPECT_EQ(g_bossStartFrame, 0);
@@ -112,8 +112,7 @@ TEST_F(DeathTest, SpecialBonusCounters) {
     const char* amount;
   };
   const Step steps[] = {
-      {151, 9, 10, false, nullptr},      {151, 10, 100, true, "1 0 0 0 0 0"},
-      {151, 100, 101, false, nullptr},   {100, 18, 19, false, nullptr},
+      {100, 18, 19, false, nullptr},
       {100, 19, 0, true, "2 0 0 0 0 0"}, {101, 5, 5, true, "1 0 0 0 0 0"},
   };
   for (const Step& s : steps) {
@@ -123,7 +122,7 @@ TEST_F(DeathTest, SpecialBonusCounters) {
     g_bossStartFrame = s.counterBefore;
     EnemyM* e = Make(s.kind, 320.0f, 200.0f);
     e->onScreenAge = 200;  // no multiplier pop-up
-    e->Die();
+    Die(e);
     EXPECT_EQ(g_bossStartFrame, s.counterAfter);
     const std::vector<std::string> pops = PopUps();
     if (s.bonus) {
@@ -147,12 +146,8 @@ TEST_F(DeathTest, WreckTableAndDeletion) {
     float rect[4];  // all 0: the rect is kept
   };
   const Row rows[] = {
-      {1020, 9999.0f, 4, 255, {}},
-      {1030, 9999.0f, 4, 255, {}},
-      {1040, 9999.0f, 4, 255, {}},
-      {1064, 99999.0f, 1, 255, {}},
-      {1065, 99999.0f, 1, 255, {}},
-      {1072, 9999.0f, 1, 224, {128, 448, 256, 512}},
+      {TK_WRECK, 9999.0f, 4, 255, {}},
+      {TK_WRECK_DIMMED, 9999.0f, 1, 224, {0, 128, 128, 192}},
       {1000, 99999.0f, 1, 255, {0, 128, 128, 192}},
       {1001, 99999.0f, 1, 255, {128, 128, 256, 192}},
   };
@@ -161,7 +156,7 @@ TEST_F(DeathTest, WreckTableAndDeletion) {
     Reset();
     EnemyM* e = Make(r.kind, 320.0f, 200.0f);
     e->state = STATE_BURNING;
-    e->Die();
+    Die(e);
     EXPECT_TRUE(e->alive);
     EXPECT_EQ(e->hp, r.hp);
     EXPECT_EQ(e->maxHp, 9999.0f);
@@ -174,7 +169,7 @@ TEST_F(DeathTest, WreckTableAndDeletion) {
   }
   TaskSystemInit();
   EnemyM* plain = Make(105, 320.0f, 200.0f);
-  plain->Die();
+  Die(plain);
   EXPECT_FALSE(plain->alive);
 }
 
@@ -191,7 +186,7 @@ TEST_F(DeathTest, ItemFlashAndExplosions) {
       {105, 320, 200, true, 1, 320, 200, true},  {105, 700, 500, true, 1, 639, 479, true},
       {105, -5, 0, true, 1, 1, 1, true},         {105, 320, 200, false, 1, -1, -1, true},
       {105, 320, 200, true, 0, -1, -1, true},    {93, 320, 200, true, 1, 320, 200, false},
-      {1072, 320, 200, true, 1, 320, 200, false},
+      {TK_NO_FLASH, 320, 200, true, 1, 320, 200, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.kind << " at " << r.x << "," << r.y);
@@ -200,7 +195,7 @@ TEST_F(DeathTest, ItemFlashAndExplosions) {
     if (r.ship) TaskNew<StandInShip>(0.652f, 100.0f, 400.0f);
     EnemyM* e = Make(r.kind, r.x, r.y);
     e->dropItem = r.dropItem;
-    e->Die();
+    Die(e);
     auto* item = TaskFind<TaskEx>(TASK_ITEM, 0);
     if (r.itemX < 0.0f) {
       EXPECT_EQ(item, nullptr);
@@ -215,31 +210,18 @@ TEST_F(DeathTest, ItemFlashAndExplosions) {
   }
 }
 
-TEST_F(DeathTest, GroundKindsMakeOneExplosionByStage) {
-  struct Row {
-    int32_t kind;
-    int32_t stage;
-    int32_t explosionKind;
-    float x;
-  };
-  const Row rows[] = {
-      {150, STAGE_4, EXPLOSION_LARGE, 500.0f},  // at homeX
-      {155, STAGE_6, EXPLOSION_SMALL, 300.0f},  {158, STAGE_BONUS, EXPLOSION_SMALL, 300.0f},
-      {151, STAGE_1, EXPLOSION_LARGE, 284.0f},  {170, STAGE_3, EXPLOSION_SMALL, 284.0f},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.kind);
-    Reset();
-    g_stageNo = r.stage;
-    EnemyM* e = Make(r.kind, 300.0f, 200.0f);
-    e->homeX = 500.0f;
-    e->Die();
-    ASSERT_EQ(CountType(TASK_EXPLOSION), 1);
-    auto* ex = TaskFind<Explosion>(TASK_EXPLOSION, 0);
-    EXPECT_EQ(ex->kind, r.explosionKind);
-    EXPECT_EQ(ex->x, r.x);
-    EXPECT_EQ(CountAnyType(999), 0);
-  }
+TEST_F(DeathTest, HooksRunInTheirStepsAndTheBlastReplacesTheBurst) {
+  TaskNew<StandInShip>(0.652f, 100.0f, 400.0f);
+  EnemyM* e = Make(TK_HOOKED, 300.0f, 200.0f);
+  e->scoreValue = 500;
+  e->onScreenAge = 200;
+  Die(e);
+  EXPECT_EQ(g_hookLog, "bla");
+  ASSERT_EQ(CountType(TASK_EXPLOSION), 1);
+  EXPECT_EQ(TaskFind<Explosion>(TASK_EXPLOSION, 0)->x, 284.0f);
+  EXPECT_EQ(CountAnyType(999), 0);
+  EXPECT_NE(TaskFind<TaskEx>(TASK_ITEM, 0), nullptr);
+  EXPECT_FALSE(e->alive);
 }
 
 TEST_F(DeathTest, BurningThresholds) {
@@ -250,8 +232,8 @@ TEST_F(DeathTest, BurningThresholds) {
     bool burns;
   };
   const Row rows[] = {
-      {105, 100.0f, 20.0f, false}, {105, 100.0f, 19.9f, true},    {10007, 300.0f, 30.0f, false},
-      {10007, 300.0f, 29.0f, true}, {10001, 100.0f, 19.0f, true},
+      {105, 100.0f, 20.0f, false}, {105, 100.0f, 19.9f, true},    {TK_BURN_HOOK, 300.0f, 30.0f, false},
+      {TK_BURN_HOOK, 300.0f, 29.0f, true}, {10001, 100.0f, 19.0f, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.kind << " hp " << r.hp);
@@ -264,8 +246,8 @@ TEST_F(DeathTest, BurningThresholds) {
   }
 }
 
-TEST_F(DeathTest, RivalBelowSixteenTurnsIntangibleInsteadOfBurning) {
-  EnemyM* e = Make(10007, 320.0f, 200.0f);
+TEST_F(DeathTest, BurnHookReplacesTheBurningStep) {
+  EnemyM* e = Make(TK_BURN_HOOK, 320.0f, 200.0f);
   e->maxHp = 1000.0f;
   e->hp = 15.0f;
   for (int i = 0; i < 30; ++i) Frame();
@@ -346,9 +328,7 @@ TEST_F(DeathTest, TimeOutByKind) {
     int32_t ageAfter;
   };
   const Row rows[] = {
-      {10001, 500, 1, 0},     {10002, 500, 1, 0},    {10004, 500, 1, 0},    {10005, 500, 1, 0},
-      {10006, 500, 1, 0},     {10008, 500, 1, 0},    {10003, 500, 500, 0},  {10007, 500, 150, 9999},
-      {10007, 160, 160, 0},   {105, 500, 500, 0},
+      {10001, 500, 1, 0}, {TK_BOSS, 500, 1, 0}, {TK_BOSS, 1, 1, 0}, {TK_PART, 500, 500, 0}, {105, 500, 500, 0},
   };
   g_stageFrame = 6001;
   g_bossStartFrame = 0;

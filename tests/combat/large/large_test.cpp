@@ -80,15 +80,14 @@ TEST_F(EnemyMTest, BodyContactDownsAnOverlappingShipButNotOneEdgeToEdge) {
   EXPECT_NE(ship->state, STATE_PLAYER_DOWN);
 }
 
-TEST_F(EnemyMTest, ShieldKindsEraseTouchingBullets) {
+TEST_F(EnemyMTest, KindsThatEraseKillTouchingBullets) {
   struct Row {
     int32_t kind;
     float hp;
     bool erases;
   };
-  const Row rows[] = {{1070, 1001.0f, true}, {1070, 1000.0f, false}, {1050, 5.0f, true},
-                      {1051, 5.0f, true},    {1053, 5.0f, true},     {1071, 5.0f, true},
-                      {1052, 5.0f, false},   {105, 5.0f, false}};
+  const Row rows[] = {{TK_SHIELD, 1001.0f, true}, {TK_SHIELD, 1000.0f, false}, {TK_ERASER, 5.0f, true},
+                      {105, 5.0f, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.kind << " hp " << r.hp);
     Reset();
@@ -101,7 +100,7 @@ TEST_F(EnemyMTest, ShieldKindsEraseTouchingBullets) {
       s->hitW = s->hitH = 4.0f;
       s->hp = 1.0f;
     }
-    e->CollidePlayer();
+    e->CollidePlayer(RowFor(e->kind));
     EXPECT_EQ(touching->hp, r.erases ? 0.0f : 1.0f);
     EXPECT_EQ(edge->hp, 1.0f);  // 320 + 16 + 4 = 340: edge to edge is no contact
   }
@@ -119,12 +118,12 @@ TEST_F(EnemyMTest, OffScreenRemovalByStage) {
       {STAGE_1, 105, 784.0f, 100.0f, true},   {STAGE_1, 105, 783.0f, 100.0f, false},
       {STAGE_1, 105, -145.0f, 100.0f, true},  {STAGE_1, 105, -144.0f, 100.0f, false},
       {STAGE_1, 105, 320.0f, 752.0f, true},   {STAGE_1, 105, 320.0f, -273.0f, true},
-      {STAGE_1, 105, 320.0f, -272.0f, false}, {STAGE_1, 1042, 320.0f, 900.0f, false},
+      {STAGE_1, 105, 320.0f, -272.0f, false}, {STAGE_1, TK_PART, 320.0f, 900.0f, false},
       {STAGE_4, 105, 2000.0f, 100.0f, false},  // no x test
       {STAGE_4, 105, 320.0f, 768.0f, true},    // 736 + 32 / 2 + 16
       {STAGE_4, 105, 320.0f, 767.0f, false},  {STAGE_4, 105, 320.0f, -289.0f, true},
       {STAGE_6, 105, 320.0f, 512.0f, true},   {STAGE_6, 105, 320.0f, 511.0f, false},
-      {STAGE_6, 155, 320.0f, 900.0f, false},  {STAGE_6, 156, 320.0f, 900.0f, false},
+      {STAGE_6, TK_STAYS_STAGE6, 320.0f, 900.0f, false}, {STAGE_1, TK_STAYS_STAGE6, 320.0f, 900.0f, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "stage " << r.stage << " kind " << r.kind << " at " << r.x << "," << r.y);
@@ -148,7 +147,7 @@ TEST_F(EnemyMTest, StageSixRebuildsXFromHomeAndWraps) {
   };
   const Row rows[] = {{105, 300.0f, 100.0f, 400.0f},  {105, 900.0f, 100.0f, -280.0f},
                       {105, -300.0f, -5.0f, 975.0f},   {105, 944.0f, 0.0f, 944.0f},
-                      {1070, 900.0f, 100.0f, 50.0f},   {156, 900.0f, 100.0f, 50.0f}};
+                      {TK_STAGE6_FIXED, 900.0f, 100.0f, 50.0f}};
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.kind << " " << r.homeX << "+" << r.scrollX);
     Reset();
@@ -250,10 +249,10 @@ TEST_F(EnemyMTest, AgeCountsOnScreenInNormalStateUpTo200) {
 }
 
 TEST_F(EnemyMTest, SetPrioritySameKindMovesEveryTwinOfTheType) {
-  EnemyM* a = Make(10005, 0.0f, 0.0f, 0.3f);
-  EnemyM* b = Make(10005, 0.0f, 0.0f, 0.6f);
-  EnemyM* other = Make(10006, 0.0f, 0.0f, 0.4f);
-  EnemyM* intangible = Make(10005, 0.0f, 0.0f, 0.2f);
+  EnemyM* a = Make(TK_PLAIN, 0.0f, 0.0f, 0.3f);
+  EnemyM* b = Make(TK_PLAIN, 0.0f, 0.0f, 0.6f);
+  EnemyM* other = Make(TK_UNUSED, 0.0f, 0.0f, 0.4f);
+  EnemyM* intangible = Make(TK_PLAIN, 0.0f, 0.0f, 0.2f);
   intangible->type = TASK_ENEMY_INTANGIBLE;
   a->SetPrioritySameKind(0.45f);
   EXPECT_EQ(a->priority, 0.45f);
@@ -286,18 +285,18 @@ TEST_F(EnemyMTest, HistoryRingsNeverReadOrWriteOutsideTheRing) {
 }
 
 TEST_F(EnemyMTest, LeaderLookupByTypeOrderKindAndLink) {
-  EnemyM* intangible = Make(10004, 1.0f, 0.0f, 0.5f, 0);
+  EnemyM* intangible = Make(TK_PLAIN, 1.0f, 0.0f, 0.5f, 0);
   intangible->type = TASK_ENEMY_INTANGIBLE;
-  EnemyM* first = Make(10004, 2.0f, 0.0f, 0.5f, 0);
-  EnemyM* second = Make(10004, 3.0f, 0.0f, 0.5f, 1);
-  Make(1020, 4.0f, 0.0f, 0.5f, 0);
-  EXPECT_EQ(FindLeader({TASK_ENEMY}, {10004}), first);
-  EXPECT_EQ(FindLeader({TASK_ENEMY_INTANGIBLE, TASK_ENEMY}, {10004}), intangible);
-  EXPECT_EQ(FindLeader({TASK_ENEMY, TASK_ENEMY_INTANGIBLE}, {10004}, kAnyLink, LeaderPick::Last), intangible);
-  EXPECT_EQ(FindLeader({TASK_ENEMY}, {10004}, kAnyLink, LeaderPick::Last), second);
-  EXPECT_EQ(FindLeader({TASK_ENEMY}, {10004, 1020}, 1), second);
-  EXPECT_EQ(FindLeader({TASK_ENEMY}, {10004}, 7), nullptr);
-  EXPECT_EQ(FindLeader({TASK_ENEMY}, {10005}), nullptr);
+  EnemyM* first = Make(TK_PLAIN, 2.0f, 0.0f, 0.5f, 0);
+  EnemyM* second = Make(TK_PLAIN, 3.0f, 0.0f, 0.5f, 1);
+  Make(TK_UNUSED, 4.0f, 0.0f, 0.5f, 0);
+  EXPECT_EQ(FindLeader({TASK_ENEMY}, {TK_PLAIN}), first);
+  EXPECT_EQ(FindLeader({TASK_ENEMY_INTANGIBLE, TASK_ENEMY}, {TK_PLAIN}), intangible);
+  EXPECT_EQ(FindLeader({TASK_ENEMY, TASK_ENEMY_INTANGIBLE}, {TK_PLAIN}, kAnyLink, LeaderPick::Last), intangible);
+  EXPECT_EQ(FindLeader({TASK_ENEMY}, {TK_PLAIN}, kAnyLink, LeaderPick::Last), second);
+  EXPECT_EQ(FindLeader({TASK_ENEMY}, {TK_PLAIN, TK_UNUSED}, 1), second);
+  EXPECT_EQ(FindLeader({TASK_ENEMY}, {TK_PLAIN}, 7), nullptr);
+  EXPECT_EQ(FindLeader({TASK_ENEMY}, {TK_PART}), nullptr);
   // A task of another class with the kind is not a leader.
   TaskNew<StandInShip>(0.5f, 0.0f, 0.0f)->type = TASK_ENEMY;
   EXPECT_EQ(FindLeader({TASK_ENEMY}, {0}), nullptr);
@@ -305,7 +304,7 @@ TEST_F(EnemyMTest, LeaderLookupByTypeOrderKindAndLink) {
 
 // A part that follows its body at an offset and bursts once the body is gone.
 KindFlow FollowOrBurst(EnemyM& part) {
-  LargeEnemy* body = FindLeader({TASK_ENEMY}, {10004});
+  LargeEnemy* body = FindLeader({TASK_ENEMY}, {TK_PLAIN});
   if (body == nullptr) {
     static constexpr OrphanRule kRule{3, true, 1, 2.0f, 0.651f};
     RunOrphanRule(part, kRule);
@@ -318,10 +317,10 @@ KindFlow FollowOrBurst(EnemyM& part) {
 
 TEST_F(EnemyMTest, APartWhoseLeaderDiesRunsItsOrphanRuleOnTheNextFrame) {
   g_scrollSpeed = 2.0f;
-  EnemyM* body = Make(10004, 100.0f, 100.0f, 0.5f);
+  EnemyM* body = Make(TK_PLAIN, 100.0f, 100.0f, 0.5f);
   body->speed = 0.0f;
   body->hp = body->maxHp = 10.0f;
-  EnemyM* part = Make(1029, 0.0f, 0.0f, 0.4f);  // updates before the body
+  EnemyM* part = Make(TK_UNUSED, 0.0f, 0.0f, 0.4f);  // updates before the body
   part->hp = part->maxHp = 10.0f;
   part->counter2 = 0;
   part->speed = 0.0f;
@@ -421,7 +420,7 @@ TEST_F(EnemyMTest, ShadowTable) {
       {123.0f, 105, 2.0f, 2, 1.0f, 0, 0, 82.0f, 57.0f},
       {8.0f, 105, 2.0f, 2, 1.0f, 0, 0, 260.0f, 50.0f},
       {77.0f, 105, 2.0f, 2, 0.5f, 0, 0, 308.0f, 144.0f},
-      {3.0f, 1042, 2.0f, 2, 1.0f, 0, 0, 350.0f, 125.0f},
+      {3.0f, TK_FAR_SHADOW, 2.0f, 2, 1.0f, 0, 0, 350.0f, 125.0f},
       {3.0f, 105, 2.0f, 2, 2.0f, 0, 0, 66.0f, 29.0f},
       {3.0f, 105, 1.0f, 2, 0.85f, 0, 0, 145.882355f, 87.0588226f},
   };
@@ -474,6 +473,43 @@ TEST_F(EnemyMTest, ZeroScaleDrawsNothing) {
   e->scaleX = e->scaleY = 0.0f;
   DrawOnlyFrame();
   EXPECT_TRUE(Draws().empty());
+}
+
+}  // namespace
+}  // namespace large_test
+
+namespace large_test {
+namespace {
+
+TEST_F(EnemyMTest, RowHooksLeaveTrailsInStageThreeAndMoveTheDrawCentre) {
+  g_stageNo = STAGE_3;
+  EnemyM* e = Make(TK_HOOKED, 100.0f, 50.0f);
+  e->shadowMode = 0.0f;
+  Frame();
+  Frame();
+  EXPECT_EQ(g_hookLog, "tt");
+  const auto draws = Draws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_FLOAT_EQ(draws[0].centre.x, 24.0f);
+  EXPECT_FLOAT_EQ(draws[0].centre.y, 104.0f);
+  g_stageNo = STAGE_1;
+  Frame();
+  EXPECT_EQ(g_hookLog, "tt");  // no trail outside stage 3
+}
+
+TEST_F(EnemyMTest, PushedOnlyKindIsNotCarriedByTheStageFourScroll) {
+  g_stageNo = STAGE_4;
+  g_scrollX = 50.0f;
+  TaskNew<StandInShip>(0.652f, 100.0f, 400.0f);
+  EnemyM* pushed = Make(TK_PUSHED, 400.0f, 100.0f);
+  EnemyM* carried = Make(TK_PLAIN, 400.0f, 100.0f);
+  for (EnemyM* e : {pushed, carried}) {
+    e->speed = 0.0f;
+    e->homeX = 400.0f;
+  }
+  Frame();
+  EXPECT_EQ(pushed->x, 400.0f);
+  EXPECT_EQ(carried->x, 450.0f);
 }
 
 }  // namespace

@@ -54,11 +54,12 @@ TEST_F(MediumTest, StartValuesTable) {
     float rect[4];
     float scaleX, scaleY;
     int32_t type, state, slot, dropItem;
+    bool home = true;  // homeX, homeY = the spawn position, else 0
   };
   const Row rows[] = {
       {90, 60, 16, 5.0f, 54, 1000, 0, -54, {0, 0, 128, 64}, 1.2f, 1.2f, 1, 2, TEX_MBOSS, 1},
-      {91, 24, 24, 5.0f, 64, 1000, 0, -16, {192, 320, 256, 384}, 0.5f, 0.5f, 2, 41, TEX_MBOSS, 1},
-      {92, 40, 40, 5.0f, 32, 800, 0, -32, {0, 256, 96, 352}, 2.0f, 2.0f, 2, 43, TEX_MBOSS, 1},
+      {91, 24, 24, 5.0f, 64, 1000, 0, -16, {192, 320, 256, 384}, 0.5f, 0.5f, 2, 41, TEX_MBOSS, 1, false},
+      {92, 40, 40, 5.0f, 32, 800, 0, -32, {0, 256, 96, 352}, 2.0f, 2.0f, 2, 43, TEX_MBOSS, 1, false},
       {93, 30, 30, 5.3f, 32, 500, 10, -32, {0, 128, 64, 192}, 0.95f, 0.95f, 1, 2, TEX_MBOSS, 0},
       {94, 16, 32, 1.5f, 40, 300, 10, -40, {384, 192, 416, 256}, 1.5f, 1.5f, 1, 2, TEX_MBOSS, 1},
       {95, 20, 20, 6.0f, 9999, 1200, 10, -160, {0, 384, 64, 448}, 1.5f, 1.5f, 1, 2, TEX_MBOSS, 1},
@@ -90,8 +91,8 @@ TEST_F(MediumTest, StartValuesTable) {
     EXPECT_EQ(e->state, r.state);
     EXPECT_EQ(e->textureSlot, r.slot);
     EXPECT_EQ(e->dropItem, r.dropItem);
-    EXPECT_EQ(e->homeX, 200.0f);
-    EXPECT_EQ(e->homeY, 100.0f);
+    EXPECT_EQ(e->homeX, r.home ? 200.0f : 0.0f);
+    EXPECT_EQ(e->homeY, r.home ? 100.0f : 0.0f);
   }
   // The values drawn or set per kind.
   EXPECT_EQ(Make(92, 320.0f, 0.0f)->action, 2);
@@ -325,6 +326,36 @@ TEST_F(MediumTest, DeathDropsAnItemTowardsTheShip) {
   }
   const std::vector<std::string> pops = PopUps();
   EXPECT_NE(std::find(pops.begin(), pops.end(), std::string("SPECIAL BONUS!!")), pops.end());  // 101
+}
+
+}  // namespace
+}  // namespace large_test
+
+namespace large_test {
+namespace {
+
+TEST_F(MediumTest, TheSidewaysScrollPlacesEachKindFromItsHome) {
+  // 91 and 92 have no home (0, 0); 91 is never carried by the stage-4 scroll.
+  struct Row {
+    int32_t stage;
+    int32_t kind;
+    float x;  // after one update from x 400, with g_scrollX 50 (kNear: its own braking step only)
+  };
+  constexpr float kNear = -1.0f;
+  const Row rows[] = {
+      {STAGE_6, 90, 450.0f}, {STAGE_6, 91, 50.0f}, {STAGE_6, 92, 50.0f},
+      {STAGE_4, 90, 450.0f}, {STAGE_4, 92, 50.0f}, {STAGE_4, 91, kNear},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "stage " << r.stage << " kind " << r.kind);
+    Reset();
+    g_stageNo = r.stage;
+    g_scrollX = 50.0f;
+    EnemyM* e = Make(r.kind, 400.0f, 100.0f);
+    const float step = static_cast<float>(e->counter2) / 30.0f;  // kind 91's first braking step
+    Frame();
+    EXPECT_FLOAT_EQ(e->x, r.x == kNear ? 400.0f - step : r.x);
+  }
 }
 
 }  // namespace

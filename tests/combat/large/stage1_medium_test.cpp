@@ -4,8 +4,8 @@
 //   KV_MEDIUM_SHOTS=/tmp/medium ctest --test-dir build -R Stage1Medium
 // writes /tmp/medium-target.png (the drifting target 94 and the signs),
 // /tmp/medium-item.png (its item after the kill) and /tmp/medium-glide.png
-// (the side ship 91 gliding in) and /tmp/medium-heavy.png (the heavy ship
-// 90 with its ring volleys).
+// (the side ship 91 gliding in) and /tmp/medium-shrinking.png (the big
+// ship 92 that shrinks into view, then fires aimed volleys).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,10 +50,10 @@ TEST(Stage1Medium, CraftComeFromTheScriptAndOneLeavesAnItem) {
   std::set<int32_t> seen;  // medium kinds met on the way
   bool shotTarget = false, killed = false, itemShown = false;
   int items = 0;
-  bool heavyShown = false;
-  for (int turn = 0; turn < 6000 && g_stageFrame < 3000 && game.Running(); ++turn) {
+  bool shrinkingShown = false;
+  for (int turn = 0; turn < 8000 && g_stageFrame < 4000 && game.Running(); ++turn) {
     game.Turns(1);
-    // The ship sits still: lives are topped up so the run reaches the heavy ship.
+    // The ship sits still: lives are topped up so the run reaches the big ship.
     if (auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0); control != nullptr && control->GetLives() < 3)
       control->AddLife();
     for (const TaskDumpRow& r : game.Tasks()) {
@@ -78,16 +78,16 @@ TEST(Stage1Medium, CraftComeFromTheScriptAndOneLeavesAnItem) {
     if (g_stageFrame == 1880) {
       EXPECT_TRUE(Photo(game, prefix + "-glide.png"));
     }
-    TaskEx* heavy = TaskFindKind(TASK_ENEMY, 90);
-    if (!heavyShown && heavy != nullptr && heavy->speed == 0.5f && heavy->y > 100.0f) {
-      EXPECT_TRUE(Photo(game, prefix + "-heavy.png"));
-      heavyShown = true;
+    TaskEx* big = TaskFindKind(TASK_ENEMY, 92);
+    if (!shrinkingShown && big != nullptr && big->speed == 0.5f) {
+      EXPECT_TRUE(Photo(game, prefix + "-shrinking.png"));
+      shrinkingShown = true;
     }
   }
   EXPECT_TRUE(killed);
   EXPECT_GE(items, 1);
-  for (int32_t kind : {94, 93, 91, 90}) EXPECT_EQ(seen.count(kind), 1u) << kind;
-  EXPECT_TRUE(heavyShown) << "stopped at frame " << g_stageFrame << " phase " << g_stagePhase;
+  for (int32_t kind : {94, 93, 91, 92}) EXPECT_EQ(seen.count(kind), 1u) << kind;
+  EXPECT_TRUE(shrinkingShown) << "stopped at frame " << g_stageFrame << " phase " << g_stagePhase;
   EXPECT_TRUE(game.Boxes().empty());
   game.Stop();
 }

@@ -153,4 +153,26 @@ TEST_F(CautionTest, DrawsItsSidesPictureScaledAboutItsCentre) {
   }
 }
 
+TEST_F(CautionTest, PlacesNearTheIntLimitsStandWithoutOverflow) {
+  struct Case {
+    int kind, x, y;
+    float signX, signY;
+  };
+  constexpr int kMax = 2147483647;
+  constexpr int kMin = -2147483647 - 1;
+  const Case cases[] = {
+      {3, kMax - 10, 0, 2147483701.0f, 0.0f},  // x + 64
+      {59, kMin + 10, 0, -2147483702.0f, 0.0f},  // x - 64
+      {70, 0, kMin, 0.0f, -2147483696.0f},  // y - 48
+      {80, 0, kMax, 0.0f, 2147483679.0f},   // y + 32
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto* sign = TaskNew<Caution>(kCautionPriority, c.kind, c.x, c.y);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->x, c.signX);
+    EXPECT_EQ(sign->y, c.signY);
+  }
+}
+
 }  // namespace

@@ -61,6 +61,7 @@ const VoxOps kLogOps = {
 };
 VoxPlayer* CreateLogPlayer() {
   g_player.ops = &kLogOps;
+  g_player.version = VOX_VERSION;
   return &g_player;
 }
 
@@ -160,7 +161,7 @@ TEST(Stage1Timeline, EventsByFrame) {
       "531 phase 4",  // the glide ends over the middle with the ship level
       "650 popup - STAGE 01 -",
       "4400 enemy 101",  // the three carriers got through
-      "4541 popup x13",  // the carrier 96 has released its divers: scored, with its multiplier
+      "4534 popup x14",  // a medium craft falls to the ship's fire: scored, with its multiplier
       "5500 phase 11",
       "5500 popup WARNING",
       "5549 sound 33",

@@ -1,0 +1,151 @@
+#include "tests/playthrough/player_like_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/enemies/enemy_shot.h"
+#include "core/tasks/find.h"
+#include "core/tasks/task.h"
+#include "platform/doubles/doubles.h"
+#include "tests/harness/harness.h"
+#include "tests/playthrough/pilot.h"
+
+namespace playthrough {
+namespace {
+
+// How far past the present the pilot follows what it saw moving: a glance
+// ahead along each bullet's line, as a player reads a stream coming in.
+constexpr int kGlance = 8;
+constexpr float kShipHalf = 4.0f;
+// The room it keeps: more than the scripted pilot, since what it sees is old.
+constexpr float kRoom = 8.0f;
+constexpr float kHomeY = 400.0f;
+constexpr float kBossY = 380.0f;
+
+void Press(uint8_t* keys, int dik) { keys[dik] = 0x80; }
+
+// Injects the main shot and the arrows for a move (-1, 0, 1 on each axis).
+void Hold(uint8_t* keys, int mx, int my) {
+  if (mx < 0) Press(keys, harness::kDikLeft);
+  if (mx > 0) Press(keys, harness::kDikRight);
+  if (my < 0) Press(keys, harness::kDikUp);
+  if (my > 0) Press(keys, harness::kDikDown);
+  plat::InjectKeyboard(keys);
+}
+
+}  // namespace
+
+void PlayerLikePilot::Look(Picture& out) const {
+  out = Picture{};
+  Task* head = g_taskHead;
+  if (head == nullptr) return;
+  Task* t = head;
+  do {
+    const TaskEx* e = static_cast<const TaskEx*>(t);
+    if (e->type == TASK_ENEMYSHOT) {
+      const auto* s = static_cast<const EnemyShot*>(e);
+      out.threats.push_back(
+          {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind});
+    } else if (e->type == TASK_ENEMY) {
+      out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind});
+    }
+    t = t->next;
+  } while (t != head);
+  if (TaskEx* boss = BossTarget()) {
+    out.boss = true;
+    out.bossX = boss->x;
+  }
+}
+
+// A craft moves by its own rules: its motion is what it did between two
+// pictures, found by matching it with the nearest craft of its kind.
+void PlayerLikePilot::SeeMotion(const Picture& before, Picture& now) {
+  for (Thing& t : now.targets) {
+    float nearest = 16.0f;
+    for (const Thing& b : before.targets) {
+      const float d = std::fabs(b.x - t.x) + std::fabs(b.y - t.y);
+      if (b.kind == t.kind && d < nearest) {
+        nearest = d;
+        t.vx = t.x - b.x;
+        t.vy = t.y - b.y;
+      }
+    }
+    now.threats.push_back(t);
+  }
+}
+
+// Weighted overlaps of the ship, moving by (dx, dy) a turn from (x, y),
+// with what the picture showed, each carried on along the line it was seen
+// moving; the picture is `reaction_` turns old, so that much is added.
+float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, float dy) const {
+  const float age = float(std::min<size_t>(memory_.size() - 1, size_t(reaction_)));
+  float danger = 0.0f;
+  for (int f = 1; f <= kGlance; ++f) {
+    const float sx = std::clamp(x + dx * float(f), 16.0f, 624.0f);
+    const float sy = std::clamp(y + dy * float(f), 16.0f, 464.0f);
+    const float weight = float(kGlance + 1 - f);
+    for (const Thing& th : seen.threats) {
+      const float tx = th.x + th.vx * (age + float(f));
+      const float ty = th.y + th.vy * (age + float(f));
+      if (std::fabs(tx - sx) < th.halfW + kShipHalf + kRoom && std::fabs(ty - sy) < th.halfH + kShipHalf + kRoom)
+        danger += weight;
+    }
+  }
+  return danger;
+}
+
+void PlayerLikePilot::Steer() {
+  memory_.emplace_back();
+  Look(memory_.back());
+  if (memory_.size() > 1) SeeMotion(memory_[memory_.size() - 2], memory_.back());
+  while (memory_.size() > size_t(reaction_) + 1) memory_.pop_front();
+  const Picture& seen = memory_.front();
+
+  uint8_t keys[plat::kKeyCount] = {};
+  TaskInfo ship;
+  if (!ShipInfo(&ship)) {
+    plat::InjectKeyboard(keys);
+    return;
+  }
+  Press(keys, harness::kDikX);
+
+  // Its own ship a player always knows: it is where the keys took it.
+  float targetX = 320.0f, targetY = kHomeY;
+  float nearest = 1e9f;
+  for (const Thing& e : seen.targets) {
+    const float d = std::fabs(e.x - ship.x) + 2.0f * std::max(0.0f, e.y - ship.y + 60.0f);
+    if (e.y < ship.y - 40.0f && e.y > 0.0f && d < nearest) {
+      nearest = d;
+      targetX = e.x;
+    }
+  }
+  if (seen.boss) {
+    targetX = seen.bossX;
+    targetY = kBossY;
+  }
+
+  if (held_ > 0 && --held_ > 0) {
+    Hold(keys, moveX_, moveY_);
+    return;
+  }
+  held_ = hold_;
+  // Each way of the nine is held for the next few turns: the safest, and
+  // among equally safe ones the one that brings the ship nearest its target.
+  const float speed = ship.speed > 0.0f ? ship.speed : 4.0f;
+  float best = 1e30f;
+  for (int my = -1; my <= 1; ++my) {
+    for (int mx = -1; mx <= 1; ++mx) {
+      const float dx = float(mx) * speed, dy = float(my) * speed;
+      const float score = Danger(seen, ship.x, ship.y, dx, dy) * 1000.0f + std::fabs(ship.x + dx * float(hold_) - targetX) +
+                          std::fabs(ship.y + dy * float(hold_) - targetY);
+      if (score < best) {
+        best = score;
+        moveX_ = mx;
+        moveY_ = my;
+      }
+    }
+  }
+  Hold(keys, moveX_, moveY_);
+}
+
+}  // namespace playthrough

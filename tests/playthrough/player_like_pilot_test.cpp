@@ -1,0 +1,137 @@
+// Stage 1 on NORMAL as a new player meets it: the player-like pilot (late
+// reactions, the ship's own speed, the three ships the game gives) plays
+// from the title to the boss for several seeds, and most runs must get
+// there with a ship left. Each run's result is printed:
+//
+//   ./build-test/tests/test_playthrough --gtest_filter='PlayerLikePilot*'
+//   KV_PILOT_SEEDS=1,2,3 ...   (other seeds than 1 to 7)
+//   KV_PILOT_TRACE=1 ...       (the large craft on the field at each hit)
+//   KV_PILOT_SHOT=/tmp/pilot KV_PILOT_SHOT_FRAMES=3000,3100 ...   (writes
+//   /tmp/pilot-<seed>-<frame>.png on those stage frames)
+//   KV_PILOT_REACTION=n KV_PILOT_HOLD=m ...   (another reaction time and
+//   another shortest key press, in turns)
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "combat/player/control_player.h"
+#include "core/state/globals.h"
+#include "core/tasks/find.h"
+#include "tests/harness/harness.h"
+#include "tests/playthrough/pilot.h"
+#include "tests/playthrough/player_like_pilot.h"
+
+namespace {
+
+struct RunResult {
+  unsigned seed = 0;
+  bool started = false;
+  bool reachedBoss = false;
+  int livesAtBoss = 0;
+  std::vector<uint32_t> hitFrames;  // the stage frames on which a ship was lost
+};
+
+// The medium and large craft on the field, as " kind(x,y)".
+std::string LargeCraftOnField() {
+  std::string out;
+  for (int type : {TASK_ENEMY, TASK_ENEMY_INTANGIBLE}) {
+    for (int i = 0; TaskEx* e = TaskFind<TaskEx>(type, i); ++i) {
+      if (e->kind < 90) continue;
+      char row[48];
+      std::snprintf(row, sizeof row, " %d(%.0f,%.0f)", e->kind, e->x, e->y);
+      out += row;
+    }
+  }
+  return out;
+}
+
+// The numbers of a comma-separated list in the environment variable.
+std::vector<unsigned> NumbersOf(const char* variable) {
+  std::vector<unsigned> seeds;
+  if (const char* list = std::getenv(variable)) {
+    for (const char* p = list; *p;) {
+      char* end = nullptr;
+      seeds.push_back(unsigned(std::strtoul(p, &end, 10)));
+      p = (*end == ',') ? end + 1 : end;
+      if (end == p && *p) break;
+    }
+  }
+  return seeds;
+}
+
+std::vector<unsigned> Seeds() {
+  std::vector<unsigned> seeds = NumbersOf("KV_PILOT_SEEDS");
+  if (seeds.empty())
+    for (unsigned s = 1; s <= 7; ++s) seeds.push_back(s);
+  return seeds;
+}
+
+RunResult PlayToTheBoss(unsigned seed) {
+  RunResult r;
+  r.seed = seed;
+  harness::Game game;
+  harness::Options options;
+  options.seed = seed;
+  options.nullRenderer = true;
+  if (!playthrough::StartStage1OnNormal(game, options)) return r;
+  r.started = true;
+  const char* reaction = std::getenv("KV_PILOT_REACTION");
+  const char* hold = std::getenv("KV_PILOT_HOLD");
+  playthrough::PlayerLikePilot pilot(reaction ? std::atoi(reaction) : playthrough::kPlayerReactionTurns,
+                                     hold ? std::atoi(hold) : playthrough::kPlayerHoldTurns);
+  const bool trace = std::getenv("KV_PILOT_TRACE") != nullptr;
+  int lives = -1;
+  const char* shotBase = std::getenv("KV_PILOT_SHOT");
+  std::vector<unsigned> shotFrames = NumbersOf("KV_PILOT_SHOT_FRAMES");
+  // About 6,000 frames to the boss, plus the time the clock stands while a
+  // shot-down ship falls.
+  for (int turn = 0; turn < 9000; ++turn) {
+    pilot.Steer();
+    if (!game.Turns(1)) break;
+    auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
+    if (control == nullptr && lives < 0) continue;
+    const int now = control != nullptr ? control->GetLives() : 0;
+    if (lives >= 0 && now < lives) {
+      r.hitFrames.push_back(g_stageFrame);
+      if (trace) std::printf("  seed %u: ship lost at frame %u, large craft:%s\n", seed, g_stageFrame,
+                             LargeCraftOnField().c_str());
+    }
+    lives = now;
+    if (control == nullptr || TaskFind(TASK_GAMEOVER, 0) != nullptr) break;
+    if (shotBase != nullptr && std::erase(shotFrames, g_stageFrame) > 0) {
+      game.SetNullRenderer(false);
+      pilot.Steer();
+      game.Turns(1);
+      game.Screenshot(std::string(shotBase) + "-" + std::to_string(seed) + "-" + std::to_string(g_stageFrame) + ".png");
+      game.SetNullRenderer(true);
+    }
+    if (g_stagePhase == PHASE_BOSS) {
+      r.reachedBoss = lives >= 1;
+      r.livesAtBoss = lives;
+      break;
+    }
+  }
+  return r;
+}
+
+TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  int reached = 0;
+  const std::vector<unsigned> seeds = Seeds();
+  for (unsigned seed : seeds) {
+    const RunResult r = PlayToTheBoss(seed);
+    ASSERT_TRUE(r.started) << "seed " << seed;
+    std::string hits;
+    for (uint32_t f : r.hitFrames) hits += " " + std::to_string(f);
+    std::printf("[ pilot ] seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", seed,
+                r.reachedBoss ? "reached the boss" : "game over before the boss", r.livesAtBoss,
+                hits.empty() ? " none" : hits.c_str());
+    reached += r.reachedBoss ? 1 : 0;
+  }
+  EXPECT_GT(2 * reached, int(seeds.size())) << reached << " of " << seeds.size() << " runs reached the boss";
+}
+
+}  // namespace
