@@ -9,6 +9,7 @@
 #include "combat/enemies/enemy.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/enemies/explosion.h"
+#include "combat/large/kinds.h"
 #include "combat/player/item.h"
 #include "combat/player/myshot.h"
 #include "combat/player/player.h"
@@ -30,8 +31,14 @@ bool NoContact(int32_t enemyClass) {
   return enemyClass == 1 || enemyClass == 4 || (enemyClass >= 10 && enemyClass <= 19);
 }
 // Enemy kinds that a solid object wears down by 1200 (and that count the
-// stage's special bonus through g_bossStartFrame).
-bool HeavyEnemy(int32_t kind) { return kind == 651 || kind == 669 || kind == 10005; }
+// stage's special bonus through g_bossStartFrame): these ordinary kinds and
+// the large kinds whose rows say so.
+constexpr int32_t kWornByScenery[] = {651, 669};
+bool HeavyEnemy(int32_t kind) {
+  for (int32_t k : kWornByScenery)
+    if (k == kind) return true;
+  return LargeKindWornByScenery(kind);
+}
 constexpr int32_t kBouncerEnemy = 652;
 constexpr int32_t kStage5Boss = 10007;
 constexpr float kHeavyBlow = 1200.0f;

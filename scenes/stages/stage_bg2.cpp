@@ -7,6 +7,7 @@
 #include "combat/enemies/enemy.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/enemies/explosion.h"
+#include "combat/large/kinds.h"
 #include "combat/player/myshot.h"
 #include "combat/player/player.h"
 #include "core/audio/sound.h"
@@ -62,20 +63,15 @@ const TilePiece* PieceOf(std::span<const TilePiece> pieces, int32_t tile) {
   return nullptr;
 }
 
-// Enemy kinds that fly through walls: everywhere, or only in stages 5 and 6.
-struct PassingKind {
-  int32_t kind;
-  int32_t stages56Only;
-};
-constexpr PassingKind kPassingKinds[] = {
-    {98, 0},   {99, 0},   {155, 0},  {156, 0},  {10006, 0}, {1050, 1}, {1051, 1}, {1053, 1},
-    {1070, 1}, {1071, 1}, {1072, 1}, {1073, 1}, {653, 1},   {654, 1},   {103, 1},  {104, 1},
-    {10008, 1},
-};
+// Ordinary enemy kinds that fly through walls in stages 5 and 6; the large
+// kinds say so in their rows.
+constexpr int32_t kPassingStages56[] = {653, 654};
 
-bool PassesWalls(int32_t kind, bool stages56) {
-  for (const PassingKind& p : kPassingKinds)
-    if (p.kind == kind && (p.stages56Only == 0 || stages56)) return true;
+bool PassesWalls(int32_t kind, int32_t scene) {
+  if (LargeKindPassesWalls(kind, scene)) return true;
+  if (scene != STAGE_5 && scene != STAGE_6) return false;
+  for (int32_t k : kPassingStages56)
+    if (k == kind) return true;
   return false;
 }
 
@@ -282,9 +278,8 @@ void StageBG2::CollideShips(float left, float right, float top, float bottom) {
 }
 
 void StageBG2::CollideEnemies(float left, float right, float top, float bottom) {
-  const bool stages56 = scene_ == STAGE_5 || scene_ == STAGE_6;
   for (TaskEx& enemy : TasksOf(TASK_ENEMY)) {
-    if (PassesWalls(enemy.kind, stages56)) continue;
+    if (PassesWalls(enemy.kind, scene_)) continue;
     TaskInfo e;
     enemy.GetInfo(&e);
     if (!WallBoxesOverlap(left, right, top, bottom, e)) continue;

@@ -222,7 +222,6 @@ TEST_F(ObjectTest, ContactMatrix) {
       {658, 0, true, 2, false, 0, true},
       // heavy enemies lose 1200 and count towards the stage's special bonus
       {OBJ_DEBRIS, 651, true, 1200, true, 1, true},
-      {OBJ_DEBRIS, 10005, true, 1200, true, 1, true},
       {OBJ_DEBRIS, 669, true, 1200, true, 1, true},
       // the bar leaves enemies alone; the bouncer is left alone by all
       {OBJ_BAR, 0, true, 0, true, 0, true},

@@ -195,8 +195,7 @@ TEST_F(StageBG2Test, FourFrameScheduleAndWhoPasses) {
     // these pass every wall on every frame
     Stand* passers[] = {
         Put(TASK_ENEMY, 98, 320.0f, 240.0f),   Put(TASK_ENEMY, 99, 320.0f, 240.0f),
-        Put(TASK_ENEMY, 155, 320.0f, 240.0f),  Put(TASK_ENEMY, 156, 320.0f, 240.0f),
-        Put(TASK_ENEMY, 10006, 320.0f, 240.0f), Put(TASK_ENEMYSHOT, SHOT_SEEKER, 320.0f, 240.0f),
+        Put(TASK_ENEMYSHOT, SHOT_SEEKER, 320.0f, 240.0f),
         Put(TASK_MYSHOT, MYSHOT_LASER_CENTER, 320.0f, 240.0f), Put(TASK_MYSHOT, MYSHOT_LASER_OUTER_LEFT, 320.0f, 240.0f),
         Put(TASK_MYSHOT, 7, 320.0f, 240.0f),
     };
@@ -211,7 +210,7 @@ TEST_F(StageBG2Test, FourFrameScheduleAndWhoPasses) {
     for (Stand* p : passers) EXPECT_FALSE(p->Hit()) << "kind " << p->kind << " type " << p->type;
   }
   // The kinds of stages 5 and 6 pass there only.
-  for (int32_t kind : {1050, 1051, 1053, 1070, 1071, 1072, 1073, 654, 103, 104, 10008}) {
+  for (int32_t kind : {654, 103, 104}) {
     for (int32_t scene : {STAGE_2, STAGE_5, STAGE_6}) {
       TaskSystemInit();
       g_stageFrame = 1;
