@@ -683,7 +683,7 @@ void Object::Update() {
   if (const ObjectRow* row = RowOf(kind)) row->behave(*this);
   if (!alive) return;
   SidewaysFollow();
-  Removed();
+  LeaveScreen();
 }
 
 void Object::SidewaysFollow() {
@@ -721,8 +721,8 @@ void Object::SidewaysFollow() {
   }
 }
 
-bool Object::Removed() {
-  if (g_stageNo > STAGE_ENDING2 || NeverRemoved(kind)) return false;
+void Object::LeaveScreen() {
+  if (g_stageNo > STAGE_ENDING2 || NeverRemoved(kind)) return;
   const float h = (srcRect[3] - srcRect[1]) / 2.0f;
   bool gone = false;
   if (kind == OBJ_WRECK_PICTURE) {
@@ -732,11 +732,9 @@ bool Object::Removed() {
   } else {
     gone = y - h <= -128.0f;
   }
-  if (!gone) return false;
-  if (enemyClass == 0 || enemyClass == 10)
-    if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->Count(STAT_ESCAPED);
+  if (!gone) return;
+  if (enemyClass == 0 || enemyClass == 10) CountStat(STAT_ESCAPED);
   Delete();
-  return true;
 }
 
 void Object::Collide() {
@@ -818,8 +816,7 @@ void Object::Damage(float amount) {
   if (hp > 0.0f || !alive) return;
   if (g_stageNo < STAGE_ENDING2) {
     PlaySe(SE_BOMB02, 0, 1);
-    if (enemyClass != 2)
-      if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) score->AddPoints(static_cast<uint32_t>(scoreValue), 0, x, y);
+    if (enemyClass != 2) AddScorePoints(static_cast<uint32_t>(scoreValue), 0, x, y);
     const bool drops = g_difficulty == DIFF_EASY || (g_stageNo == STAGE_4 && std::rand() % 10 == 7);
     TaskInfo ship;
     if (drops && ShipInfo(&ship)) {

@@ -58,8 +58,6 @@ enum ObjectMode : int32_t {
   OBJ_MODE_LONG_FLAME = 74,  // a flame stretched below
 };
 
-inline constexpr int32_t kObjectAttractor = 673;
-
 class Object : public TaskEx {
  public:
   Object(int32_t kind, float x, float y, float scale) noexcept;
@@ -87,9 +85,13 @@ class Object : public TaskEx {
   int32_t shadowMode = 0;   // 2: a drop shadow
   int32_t brightness = 255;
 
-  // The row's hooks reach the rules below.
-  void PushHatch(const TaskInfo& shot);
-  void SidewaysFollow();
-  bool Removed();
   void SetRect(float left, float top, float right, float bottom);
+
+ private:
+  // A player shot struck the hatch: 4 px away from the side it struck.
+  void PushHatch(const TaskInfo& shot);
+  // The scroll or the ship's push sideways.
+  void SidewaysFollow();
+  // Off the screen: deleted (and counted as escaped by its class).
+  void LeaveScreen();
 };
