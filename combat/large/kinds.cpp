@@ -2,6 +2,8 @@
 
 #include "combat/bosses/boss1.h"
 #include "combat/enemies/enemy.h"
+#include "combat/large/kinds_chain.h"
+#include "combat/large/kinds_ground.h"
 #include "combat/large/kinds_medium.h"
 #include "core/state/globals.h"
 
@@ -10,6 +12,8 @@ namespace {
 // Every kind file's rows.
 constexpr std::span<const LargeKindRow> kTables[] = {
     kMediumKinds,
+    kGroundKinds,
+    kChainKinds,
     kBoss1Kinds,
 };
 

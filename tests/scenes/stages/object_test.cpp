@@ -37,11 +37,6 @@ class ObjectTest : public walls::WallsTest {
     }
     return out;
   }
-  static int Plays(int slot) {
-    int n = 0;
-    for (int s : Sounds()) n += s == slot;
-    return n;
-  }
 };
 
 TEST_F(ObjectTest, KindTable) {
@@ -172,7 +167,7 @@ TEST_F(ObjectTest, KindTable) {
     Object* plain = Make(659, 100, 200);
     EXPECT_GE(plain->delay, 20);
     EXPECT_LE(plain->delay, 39);
-    TaskSystemInit();
+    ResetTasks();
   }
 }
 
@@ -231,7 +226,7 @@ TEST_F(ObjectTest, ContactMatrix) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "object " << c.kind << " enemy " << c.enemyKind);
-    TaskSystemInit();
+    ResetTasks();
     g_bossStartFrame = 0;
     plat::ClearRecordedSounds();
     g_stageNo = STAGE_1;
@@ -254,20 +249,20 @@ TEST_F(ObjectTest, ContactMatrix) {
     if (!c.objectStays) continue;  // a broken object tests nothing more
     EXPECT_EQ(shot->Hit(), c.shotsStop);
     EXPECT_EQ(mine->Hit(), c.shotsStop);
-    EXPECT_EQ(Plays(SE_KINKIN), c.shotsStop ? 1 : 0);  // the clink of the absorbed shot
+    EXPECT_EQ(SoundCount(SE_KINKIN), c.shotsStop ? 1 : 0);  // the clink of the absorbed shot
     EXPECT_FALSE(seeker->Hit());
     EXPECT_FALSE(laser->Hit());
     EXPECT_FALSE(atTop->Hit());
   }
   // A ship out of reach is not touched.
   for (int32_t state : {STATE_PLAYER_DOWN + 0, STATE_PLAYER_RESPAWN + 0, STATE_PLAYER_INVULNERABLE + 0}) {
-    TaskSystemInit();
+    ResetTasks();
     Player* ship = Ship(320.0f, 240.0f);
     ship->state = state;
     Make(OBJ_DEBRIS, 320.0f, 368.0f)->Collide();
     EXPECT_EQ(ship->hp, ship->maxHp) << state;
   }
-  TaskSystemInit();
+  ResetTasks();
   g_playState = PLAY_CLEARED;
   Player* ship = Ship(320.0f, 240.0f);
   Make(OBJ_DEBRIS, 320.0f, 368.0f)->Collide();
@@ -320,7 +315,7 @@ TEST_F(ObjectTest, HatchPush) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "home " << c.homeX << " shot " << c.shotX << "," << c.shotY);
-    TaskSystemInit();
+    ResetTasks();
     plat::ClearRecordedSounds();
     g_stageNo = STAGE_4;
     g_scrollX = 0.0f;
@@ -331,14 +326,14 @@ TEST_F(ObjectTest, HatchPush) {
     Stand* shot = Put(TASK_MYSHOT, MYSHOT_NORMAL, c.shotX, c.shotY);
     hatch->Update();
     EXPECT_TRUE(shot->Hit());
-    EXPECT_EQ(Plays(SE_BOMB01), 1);
+    EXPECT_EQ(SoundCount(SE_BOMB01), 1);
     EXPECT_EQ(hatch->homeX, c.expectHomeX);
     EXPECT_EQ(hatch->y, c.expectY);
     EXPECT_EQ(hatch->hp, 9999.0f);  // shots never wear it down
   }
   g_scrollX = 0.0f;
   // The wall test on its own: any overlap with a tile's box.
-  TaskSystemInit();
+  ResetTasks();
   Put(TASK_TILE, 3, 100.0f, 100.0f, 0.0f, 0.0f);  // a stage-4 point
   EXPECT_EQ(Object::TouchesWall(90, 101, 90, 110, 0), 1);
   EXPECT_EQ(Object::TouchesWall(90, 100, 90, 110, 0), 0);
@@ -349,7 +344,7 @@ TEST_F(ObjectTest, HatchPush) {
 TEST_F(ObjectTest, ShutterChain) {
   for (int32_t kind : {OBJ_SHUTTER_RIGHT + 0, OBJ_SHUTTER_LEFT + 0}) {
     SCOPED_TRACE(kind);
-    TaskSystemInit();
+    ResetTasks();
     plat::ClearRecordedSounds();
     g_stageNo = STAGE_1;
     g_scrollSpeed = 0.0f;
@@ -363,10 +358,10 @@ TEST_F(ObjectTest, ShutterChain) {
       EXPECT_FLOAT_EQ(l->homeX, 300.0f + dir * (31.5f + 30.5f * static_cast<float>(k - 1))) << "link " << k;
       EXPECT_GE(l->counter, 999) << "link " << k;  // its slide is over
     }
-    EXPECT_EQ(Plays(SE_SHUTT), kind == OBJ_SHUTTER_RIGHT ? 1 : 0);
+    EXPECT_EQ(SoundCount(SE_SHUTT), kind == OBJ_SHUTTER_RIGHT ? 1 : 0);
   }
   // A link made above the screen lives; it goes once it is below 496.
-  TaskSystemInit();
+  ResetTasks();
   g_scrollSpeed = 1.0f;
   Object* high = Make(OBJ_SHUTTER_RIGHT, 300.0f, -32.0f, 2.0f);
   Object* low = Make(OBJ_SHUTTER_RIGHT, 300.0f, 490.0f, 2.0f);
@@ -398,7 +393,7 @@ TEST_F(ObjectTest, Destruction) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " scene " << c.scene);
-    TaskSystemInit();
+    ResetTasks();
     plat::ClearRecordedSounds();
     g_stageNo = c.scene;
     g_difficulty = c.difficulty;
@@ -409,7 +404,7 @@ TEST_F(ObjectTest, Destruction) {
     o->y = c.y;
     o->Damage(o->hp);
     EXPECT_FALSE(o->alive);
-    EXPECT_EQ(Plays(SE_BOMB02), c.sound ? 1 : 0);
+    EXPECT_EQ(SoundCount(SE_BOMB02), c.sound ? 1 : 0);
     EXPECT_EQ(score->kills, c.kills);
     auto* item = TaskFind<Item>(TASK_ITEM, 0);
     ASSERT_EQ(item != nullptr, c.item);
@@ -450,7 +445,7 @@ TEST_F(ObjectTest, RemovalAndSidewaysFollow) {
   };
   for (const Leave& c : leaves) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " y " << c.y);
-    TaskSystemInit();
+    ResetTasks();
     g_stageNo = c.scene;
     auto* score = TaskNew<Score>(0.995f);
     Object* o = Make(c.kind, 320.0f, c.y, 1.0f);
@@ -474,7 +469,7 @@ TEST_F(ObjectTest, RemovalAndSidewaysFollow) {
   };
   for (const Follow& c : follows) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " scene " << c.scene << " scroll " << c.scrollX);
-    TaskSystemInit();
+    ResetTasks();
     g_stageNo = c.scene;
     g_scrollX = 0.0f;
     Object* o = Make(c.kind, 100.0f, 200.0f, 1.0f);
@@ -502,7 +497,7 @@ TEST_F(ObjectTest, RemovalAndSidewaysFollow) {
   };
   for (const Push& c : pushes) {
     SCOPED_TRACE(testing::Message() << "scene " << c.scene << " ship " << c.shipX << " dir " << c.direction);
-    TaskSystemInit();
+    ResetTasks();
     g_stageNo = c.scene;
     Player* ship = Ship(c.shipX, 400.0f);
     ship->direction = c.direction;
@@ -586,7 +581,7 @@ TEST_F(ObjectTest, AttractorsHeadForTheShipAndDrawNothing) {
   a->Update();
   EXPECT_EQ(a->homeX, vx);
   // Without a ship it heads for the centre.
-  TaskSystemInit();
+  ResetTasks();
   Object* b = Make(OBJ_ATTRACTOR, 320.0f, 500.0f);
   b->Update();
   EXPECT_NEAR(b->homeX, 0.0f, 1e-5f);
@@ -629,7 +624,7 @@ TEST_F(ObjectTest, AnchoredKinds) {
       {OBJ_BOSS_BEAM_H, 100.0f, 10.0f, 500.0f, 100.0f, 32.0f, 110.0f},
   };
   for (const Beam& c : beams) {
-    TaskSystemInit();
+    ResetTasks();
     Stand* boss = Put(TASK_ENEMY_INTANGIBLE, 10007, c.bossX, c.bossY);
     boss->hp = c.bossHp;
     Object* beam = Make(c.kind, 0.0f, 0.0f);
@@ -659,7 +654,7 @@ TEST_F(ObjectTest, Ending7WreckEndsByItsOwnLagOffset) {
   };
   const Case cases[] = {{0, 848}, {200, 693}, {155, 693}, {-200, 933}, {-85, 933}, {-84, 932}};
   for (const Case& c : cases) {
-    TaskSystemInit();
+    ResetTasks();
     g_stageNo = STAGE_ENDING7;
     g_frameLag = c.lag;
     Object* wreck = Make(OBJ_WRECK_PICTURE, 320.0f, 200.0f);

@@ -184,7 +184,7 @@ TEST_F(StageBG2Test, FourFrameScheduleAndWhoPasses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scene " << c.scene << " frame " << c.frame);
-    TaskSystemInit();
+    ResetTasks();
     g_stageFrame = c.frame;
     Player* ship = Ship(320.0f, 240.0f);
     Stand* enemy = Put(TASK_ENEMY, 0, 320.0f, 240.0f);
@@ -212,7 +212,7 @@ TEST_F(StageBG2Test, FourFrameScheduleAndWhoPasses) {
   // The kinds of stages 5 and 6 pass there only.
   for (int32_t kind : {654, 103, 104}) {
     for (int32_t scene : {STAGE_2, STAGE_5, STAGE_6}) {
-      TaskSystemInit();
+      ResetTasks();
       g_stageFrame = 1;
       Stand* e = Put(TASK_ENEMY, kind, 320.0f, 240.0f);
       Tile(scene, scene == STAGE_5 ? 12 : (scene == STAGE_2 ? 17 : 3), 320.0f, 240.0f)->Collide();
@@ -318,7 +318,7 @@ TEST_F(StageBG2Test, Stage6PiecesStopOnlyTheShipBeforeTheBoss) {
   for (int32_t phase : {PHASE_PLAY + 0, PHASE_BOSS + 0}) {
     for (int32_t piece : {32, 33, 40}) {
       SCOPED_TRACE(testing::Message() << "phase " << phase << " piece " << piece);
-      TaskSystemInit();
+      ResetTasks();
       g_stagePhase = phase;
       StageBG2* t = Tile(STAGE_6, piece, 320.0f, 240.0f);
       t->y = 240.0f;
@@ -340,7 +340,7 @@ TEST_F(StageBG2Test, Stage6PiecesStopOnlyTheShipBeforeTheBoss) {
   // Off the screen a stage-6 wall does nothing before the boss; during it,
   // it does.
   for (int32_t phase : {PHASE_PLAY + 0, PHASE_BOSS + 0}) {
-    TaskSystemInit();
+    ResetTasks();
     g_stagePhase = phase;
     g_stageFrame = 1;
     Stand* enemy = Put(TASK_ENEMY, 0, -10.0f, 240.0f);
@@ -369,7 +369,7 @@ TEST_F(StageBG2Test, Stage6CentreBandDecidedEachFrame) {
   EXPECT_TRUE(Down(ship));
   // The band's edges belong to it.
   for (float edge : {224.0f, 416.0f, 416.5f}) {
-    TaskSystemInit();
+    ResetTasks();
     g_scrollX = 0.0f;
     Player* s = Ship(edge, 240.0f);
     Tile(STAGE_6, 3, edge, 240.0f)->Collide();

@@ -1,7 +1,7 @@
-// Shared set-up of the wall and scenery tests: a fresh task system, the
-// globals tiles and objects read, and the tasks they test against: a real
-// ship (its Damage marks it down), plain stand-ins for enemies and shots
-// (Enemy::Damage and Kill only write their hit points).
+// Shared set-up of the wall and scenery tests: the fresh state of every
+// test (stage 2 in play), and the tasks tiles and objects test against: a
+// real ship (its Damage marks it down), plain stand-ins for enemies and
+// shots (Enemy::Damage and Kill only write their hit points).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
+#include "tests/support/fresh_state.h"
 
 namespace walls {
 
@@ -31,30 +32,11 @@ class Stand : public TaskEx {
   bool Hit() const { return hp < maxHp; }
 };
 
-class WallsTest : public ::testing::Test {
+class WallsTest : public support::FreshTasks {
  protected:
   void SetUp() override {
-    TaskSystemInit();
-    g_gameMode = MODE_PLAY;
+    FreshTasks::SetUp();
     g_stageNo = STAGE_2;
-    g_stagePhase = PHASE_PLAY;
-    g_playState = PLAY_NORMAL;
-    g_difficulty = DIFF_NORMAL;
-    g_stageFrame = 0;
-    g_scrollSpeed = 0.0f;
-    g_scrollX = 0.0f;
-    g_hitTestCount = 0;
-    g_tileTestCount = 0;
-    g_bossStartFrame = 0;
-    g_frameLag = 0;
-    plat::ClearRecordedSounds();
-  }
-  void TearDown() override {
-    TaskSystemShutdown();
-    g_stageNo = 0;
-    g_stagePhase = PHASE_IDLE;
-    g_scrollX = 0.0f;
-    g_stageFrame = 0;
   }
 
   // A ship at (x, y) with a 4 x 4 half box, in the normal state.
