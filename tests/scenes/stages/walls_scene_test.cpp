@@ -8,8 +8,6 @@
 //   KV_WALLS_SHOT=/tmp/walls.png KV_WALLS6_SHOT=/tmp/walls6.png ctest --test-dir build -R WallsScene
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "combat/player/player.h"
 #include "core/audio/sound.h"
 #include "core/data/sheets/tiles.h"
@@ -64,15 +62,8 @@ TEST(WallsScene, WallsAndObjectsOverTheCityGround) {
   harness::Game game;
   harness::Options options;
   options.seed = 5;
-  options.withoutTitle = true;
-  options.nullRenderer = true;
-  ASSERT_TRUE(game.Start(options));
+  ASSERT_TRUE(harness::StartWithoutTitle(game, options));
   g_stageNo = STAGE_2;
-  g_stagePhase = PHASE_PLAY;
-  g_playState = PLAY_NORMAL;
-  g_scrollSpeed = 0.0f;
-  g_scrollX = 0.0f;
-  g_stageFrame = 0;
   LoadSheet(sheets::bg2_1::kSheet, TEX_BG_A);
   LoadSheet(sheets::bg2_2::kSheet, TEX_BG_C);
 
@@ -114,8 +105,7 @@ TEST(WallsScene, WallsAndObjectsOverTheCityGround) {
   // The hatch lets its first bouncer out at its 101st update; the chain
   // closes over about 350.
   game.Turns(380);
-  game.SetNullRenderer(false);
-  game.Turns(1);
+  EXPECT_TRUE(game.Photograph(harness::ShotPath("KV_WALLS_SHOT")));
 
   int tileDraws = 0, shutterLinks = 0, shadows = 0, hatchDraws = 0, groundDraws = 0;
   for (const harness::SpriteDraw& d : game.Sprites()) {
@@ -138,9 +128,6 @@ TEST(WallsScene, WallsAndObjectsOverTheCityGround) {
   ASSERT_NE(ship, nullptr);
   EXPECT_NE(ship->state, STATE_PLAYER_DOWN);
 
-  if (const char* path = std::getenv("KV_WALLS_SHOT")) {
-    EXPECT_TRUE(game.Screenshot(path));
-  }
   game.Stop();
 }
 
@@ -183,15 +170,8 @@ TEST(WallsScene, Stage6WallsAndItsLargePieces) {
   harness::Game game;
   harness::Options options;
   options.seed = 9;
-  options.withoutTitle = true;
-  options.nullRenderer = true;
-  ASSERT_TRUE(game.Start(options));
+  ASSERT_TRUE(harness::StartWithoutTitle(game, options));
   g_stageNo = STAGE_6;
-  g_stagePhase = PHASE_PLAY;
-  g_playState = PLAY_NORMAL;
-  g_scrollSpeed = 0.0f;
-  g_scrollX = 0.0f;
-  g_stageFrame = 0;
   LoadSheet(sheets::bg6_1::kSheet, TEX_BG_A);
   LoadSheet(sheets::bg6_2::kSheet, TEX_BG_B);
   LoadSheet(sheets::bg6_4::kSheet, TEX_BG_D);
@@ -224,8 +204,7 @@ TEST(WallsScene, Stage6WallsAndItsLargePieces) {
     ship->SetPosition(320.0f, 440.0f);
   }
   game.Turns(400);
-  game.SetNullRenderer(false);
-  game.Turns(1);
+  EXPECT_TRUE(game.Photograph(harness::ShotPath("KV_WALLS6_SHOT")));
 
   int walls = 0, turned = 0, generator = 0, links = 0;
   for (const harness::SpriteDraw& d : game.Sprites()) {
@@ -242,9 +221,6 @@ TEST(WallsScene, Stage6WallsAndItsLargePieces) {
   ASSERT_NE(ship, nullptr);
   EXPECT_NE(ship->state, STATE_PLAYER_DOWN);
 
-  if (const char* path = std::getenv("KV_WALLS6_SHOT")) {
-    EXPECT_TRUE(game.Screenshot(path));
-  }
   game.Stop();
 }
 
