@@ -20,12 +20,13 @@ class Boss2Test : public LargeTest {
     LargeTest::SetUp();
     g_stageNo = STAGE_2;
     g_scrollSpeed = 4.0f;
-    TaskNew<StandInShip>(0.2f, 320.0f, 400.0f);
+    Ship(320.0f, 400.0f);
   }
   // The boss as the spawner brings it on the stage's request.
   void Request() {
     auto* spawner = TaskNew<ControlEnemy>(0.1f, 0);
     ASSERT_NE(spawner, nullptr);
+    g_stageNo = STAGE_2;  // the spawner's constructor takes the stage of its script
     g_stagePhase = PHASE_BOSS_REQUEST;
     spawner->RequestBoss();
     spawner->Delete();
@@ -85,7 +86,7 @@ TEST_F(Boss2Test, AssemblesOnItsFirstFrameAndBringsFourMoreEscortsOnThe24th) {
   EXPECT_EQ(CountType(TASK_LIFEBAR), 1);
   auto escorts = [&] {
     int n = 0;
-    for (int32_t kind = 201; kind <= 205; ++kind) n += CountKind(TASK_ENEMY, kind);
+    for (const TaskDumpRow& r : TaskDump()) n += r.alive && r.kind >= 201 && r.kind <= 205;
     return n;
   };
   EXPECT_EQ(escorts(), 9);
@@ -130,12 +131,12 @@ TEST_F(Boss2Test, AnAttackFiresSevenVolleysEachWithALaunchedCraftThenWaits) {
   for (int32_t difficulty : {DIFF_EASY, DIFF_NORMAL, DIFF_HARD}) {
     SCOPED_TRACE(difficulty);
     Reset();
-    TaskNew<StandInShip>(0.2f, 320.0f, 400.0f);
+    Ship(320.0f, 400.0f);
     g_difficulty = difficulty;
     EnemyM* ship = ShipIn(BOSS2_ATTACK);
     ship->fireTimer = 300;  // the constructor's: the first volley 190 frames in
     std::vector<int> volleyFrames;
-    for (int f = 1; f <= 300 && ship->action == BOSS2_ATTACK; ++f) {
+    for (int f = 1; f <= 400 && ship->action == BOSS2_ATTACK; ++f) {
       const int before = CountKind(TASK_ENEMY, 32);
       Frame();
       if (CountKind(TASK_ENEMY, 32) > before) volleyFrames.push_back(f);
@@ -206,10 +207,22 @@ TEST_F(Boss2Test, AMoveLastsItsFramesOrEndsAtItsBound) {
 
 TEST_F(Boss2Test, PartsSitAtTheirOffsetsAndTheClawsAtTheEndOfTheirArms) {
   Request();
-  Frames(60);
+  Frames(60);  // diving
+  // The arms and claws update before their leaders (lower priorities), so
+  // they follow where the leader stood a frame earlier; the thrusters
+  // update after the ship.
+  struct Pose {
+    float x, y, angle;
+  };
+  auto pose = [](int32_t kind) {
+    const EnemyM* e = Find(kind);
+    return Pose{e->x, e->y, e->angle};
+  };
+  const Pose ship0 = pose(KIND_BOSS2);
+  const Pose arms0[2] = {pose(KIND_BOSS2_LEFT_ARM), pose(KIND_BOSS2_RIGHT_ARM)};
+  Frame();
   const EnemyM* ship = Find(KIND_BOSS2);
-  ASSERT_NE(ship, nullptr);
-  const float stretch = (ship->y - 240.0f) / 24.0f;
+  ASSERT_NE(ship->y, ship0.y);
   int thrusters = 0;
   for (TaskEx& t : TasksOf(TASK_ENEMY)) {
     auto* e = dynamic_cast<EnemyM*>(&t);
@@ -217,19 +230,18 @@ TEST_F(Boss2Test, PartsSitAtTheirOffsetsAndTheClawsAtTheEndOfTheirArms) {
     ++thrusters;
     EXPECT_EQ(e->action, kBoss2PartFound);
     EXPECT_NEAR(std::fabs(e->x - ship->x), 64.0f, 1e-3f);
-    EXPECT_NEAR(e->y, ship->y + 64.0f + stretch, 1e-3f);
+    EXPECT_NEAR(e->y, ship->y + 64.0f + (ship->y - 240.0f) / 24.0f, 1e-3f);
   }
   EXPECT_EQ(thrusters, 2);
-  const EnemyM* leftArm = Find(KIND_BOSS2_LEFT_ARM);
-  EXPECT_NEAR(leftArm->x, ship->x - 48.0f, 1e-3f);
-  EXPECT_NEAR(leftArm->y, ship->y - 64.0f + stretch, 1e-3f);
-  // A claw is placed from its arm's angle as its arm stands after its own
-  // update (the arm updates first, at a lower priority).
-  for (auto [clawKind, armKind] : {std::pair{KIND_BOSS2_LEFT_CLAW, KIND_BOSS2_LEFT_ARM},
-                                   std::pair{KIND_BOSS2_RIGHT_CLAW, KIND_BOSS2_RIGHT_ARM}}) {
-    const EnemyM* claw = Find(clawKind);
-    const EnemyM* arm = Find(armKind);
-    EXPECT_NEAR(std::hypot(claw->x - arm->x, claw->y - arm->y), 80.0f, 0.01f);
+  const float stretch0 = (ship0.y - 240.0f) / 24.0f;
+  EXPECT_NEAR(Find(KIND_BOSS2_LEFT_ARM)->x, ship0.x - 48.0f, 1e-3f);
+  EXPECT_NEAR(Find(KIND_BOSS2_RIGHT_ARM)->x, ship0.x + 48.0f, 1e-3f);
+  EXPECT_NEAR(Find(KIND_BOSS2_LEFT_ARM)->y, ship0.y - 64.0f + stretch0, 1e-3f);
+  const int32_t claws[2] = {KIND_BOSS2_LEFT_CLAW, KIND_BOSS2_RIGHT_CLAW};
+  for (int i = 0; i < 2; ++i) {
+    const EnemyM* claw = Find(claws[i]);
+    EXPECT_NEAR(claw->x, arms0[i].x + 80.0f * std::cos(arms0[i].angle - 1.57f), 1e-3f);
+    EXPECT_NEAR(claw->y, arms0[i].y + 80.0f * std::sin(arms0[i].angle - 1.57f), 1e-3f);
   }
 }
 
