@@ -73,8 +73,14 @@ void PutBlock(Grid& g, int r, int c, int nw) {
     for (int dc = 0; dc < 3; ++dc) g.at(r + dr, c + dc) = nw + dr * 8 + dc;
 }
 
-// Stage 2 walls: stretches of wall along both edges (columns 0-1 and 20-21,
-// outside x 32..608), so the corridor stays open.
+// Stage 2 walls, laid one row every 6 frames from the last row up (row 999
+// at frame 3882, row 1 at about 9870): the highway's walls along both edges
+// (columns 0-1 and 20-21, outside x 32..608, where the screen edges kill
+// anyway) and, while the edges kill (to about row 160), barricades that
+// jut in from one side or both, never closing more than 10 of the 22
+// columns, so a corridor of at least 12 columns stays open. A barricade is
+// built of tiles of one speed, so it holds together as it scrolls; trims
+// (41, not solid) lie along its foot.
 Grid Stage2Walls() {
   Rng rng(0x5202);
   Grid g(22, 1000, 0);
@@ -90,6 +96,24 @@ Grid Stage2Walls() {
       if (rng.Chance(50)) g.at(r, 1) = Pick(rng, kSolid);
       if (rng.Chance(50)) g.at(r, 20) = Pick(rng, kSolid);
     }
+  }
+  // Barricades: {tiles of one speed}.
+  static constexpr int kSlow[] = {17, 21, 47};
+  static constexpr int kFast[] = {25, 33, 43, 50, 58};
+  for (int top = 960; top > 180; top -= rng.Range(45, 80)) {
+    const int rows = rng.Range(3, 8);
+    const int side = rng.Below(3);  // 0 left, 1 right, 2 both
+    const int depth = side == 2 ? rng.Range(2, 4) : rng.Range(3, 6);
+    const bool slow = rng.Chance(40);
+    for (int r = top; r > top - rows; --r) {
+      for (int d = 0; d < depth; ++d) {
+        const int t = slow ? Pick(rng, kSlow) : Pick(rng, kFast);
+        if (side != 1) g.at(r, 2 + d) = t;
+        if (side != 0) g.at(r, 19 - d) = slow ? Pick(rng, kSlow) : Pick(rng, kFast);
+      }
+    }
+    if (side != 1 && top - rows > 0 && !slow) g.at(top - rows, 2) = kTrim;
+    if (side != 0 && top - rows > 0 && !slow) g.at(top - rows, 19) = kTrim;
   }
   return g;
 }

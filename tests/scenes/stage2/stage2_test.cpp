@@ -24,7 +24,7 @@ namespace {
 
 using harness::Game;
 
-Stage2* Director() { return TaskFind<Stage2>(TASK_SCENE, 0); }
+Stage2* Director() { return dynamic_cast<Stage2*>(TaskFind<TaskEx>(TASK_SCENE, 0)); }
 Player* Ship() { return TaskFind<Player>(TASK_PLAYER, 0); }
 
 bool StartStage2(Game& game, unsigned seed = 7, int32_t difficulty = DIFF_NORMAL) {
