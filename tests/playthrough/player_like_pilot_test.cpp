@@ -1,7 +1,8 @@
-// Stage 1 on NORMAL as a new player meets it: the player-like pilot (late
-// reactions, the ship's own speed, the three ships the game gives) plays
-// from the title to the boss for several seeds, and most runs must get
-// there with a ship left. Each run's result is printed:
+// Stages 1 and 2 on NORMAL as a new player meets them: the player-like
+// pilot (late reactions, the ship's own speed, the three ships the game
+// gives) plays from the title's menu (the stage's start digit) to the boss
+// for several seeds, and most runs must get there with a ship left. Each
+// run's result is printed:
 //
 //   ./build-test/tests/test_playthrough --gtest_filter='PlayerLikePilot*'
 //   KV_PILOT_SEEDS=1,2,3 ...   (other seeds than 1 to 7)
@@ -69,14 +70,16 @@ std::vector<unsigned> Seeds() {
   return seeds;
 }
 
-RunResult PlayToTheBoss(unsigned seed) {
+// The run from the menu's start digit of the stage to its boss, within the
+// turns the stage takes to its boss request and some.
+RunResult PlayToTheBoss(unsigned seed, int32_t stage, int turns) {
   RunResult r;
   r.seed = seed;
   harness::Game game;
   harness::Options options;
   options.seed = seed;
   options.nullRenderer = true;
-  if (!playthrough::StartStage1OnNormal(game, options)) return r;
+  if (!harness::StartRunAt(game, stage, DIFF_NORMAL, options)) return r;
   r.started = true;
   const char* reaction = std::getenv("KV_PILOT_REACTION");
   const char* hold = std::getenv("KV_PILOT_HOLD");
@@ -86,9 +89,7 @@ RunResult PlayToTheBoss(unsigned seed) {
   int lives = -1;
   const char* shotBase = std::getenv("KV_PILOT_SHOT");
   std::vector<unsigned> shotFrames = NumbersOf("KV_PILOT_SHOT_FRAMES");
-  // About 6,000 frames to the boss, plus the time the clock stands while a
-  // shot-down ship falls.
-  for (int turn = 0; turn < 9000; ++turn) {
+  for (int turn = 0; turn < turns; ++turn) {
     pilot.Steer();
     if (!game.Turns(1)) break;
     auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
@@ -117,21 +118,35 @@ RunResult PlayToTheBoss(unsigned seed) {
   return r;
 }
 
-TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
-  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+// Plays each seed to the stage's boss and prints the results; most runs
+// must get there with a ship left.
+void ExpectMostSeedsReachTheBoss(int32_t stage, int turns) {
   int reached = 0;
   const std::vector<unsigned> seeds = Seeds();
   for (unsigned seed : seeds) {
-    const RunResult r = PlayToTheBoss(seed);
+    const RunResult r = PlayToTheBoss(seed, stage, turns);
     ASSERT_TRUE(r.started) << "seed " << seed;
     std::string hits;
     for (uint32_t f : r.hitFrames) hits += " " + std::to_string(f);
-    std::printf("[ pilot ] seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", seed,
+    std::printf("[ pilot ] stage %d seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", stage, seed,
                 r.reachedBoss ? "reached the boss" : "game over before the boss", r.livesAtBoss,
                 hits.empty() ? " none" : hits.c_str());
     reached += r.reachedBoss ? 1 : 0;
   }
   EXPECT_GT(2 * reached, int(seeds.size())) << reached << " of " << seeds.size() << " runs reached the boss";
+}
+
+// About 6,000 frames to the boss, plus the time the clock stands while a
+// shot-down ship falls.
+TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ExpectMostSeedsReachTheBoss(STAGE_1, 9000);
+}
+
+// 10,600 frames to the boss; the clock of stage 2 never stands.
+TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ExpectMostSeedsReachTheBoss(STAGE_2, 11000);
 }
 
 }  // namespace

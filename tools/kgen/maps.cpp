@@ -77,8 +77,9 @@ void PutBlock(Grid& g, int r, int c, int nw) {
 // at frame 3882, row 1 at about 9870): the highway's walls along both edges
 // (columns 0-1 and 20-21, outside x 32..608, where the screen edges kill
 // anyway) and, while the edges kill (to about row 160), barricades that
-// jut in from one side or both, never closing more than 10 of the 22
-// columns, so a corridor of at least 12 columns stays open. A barricade is
+// jut in from one side or both by two or three columns (to x 96 or 128 on
+// the left, 512 or 544 on the right), short enough that a ship under one
+// has time to slip aside, so a corridor of at least 12 columns stays open. A barricade is
 // built of tiles of one speed, so it holds together as it scrolls; trims
 // (41, not solid) lie along its foot.
 Grid Stage2Walls() {
@@ -101,9 +102,9 @@ Grid Stage2Walls() {
   static constexpr int kSlow[] = {17, 21, 47};
   static constexpr int kFast[] = {25, 33, 43, 50, 58};
   for (int top = 960; top > 180; top -= rng.Range(45, 80)) {
-    const int rows = rng.Range(3, 8);
+    const int rows = rng.Range(2, 5);
     const int side = rng.Below(3);  // 0 left, 1 right, 2 both
-    const int depth = side == 2 ? rng.Range(2, 4) : rng.Range(3, 6);
+    const int depth = side == 2 ? 2 : rng.Range(2, 3);
     const bool slow = rng.Chance(40);
     for (int r = top; r > top - rows; --r) {
       for (int d = 0; d < depth; ++d) {
