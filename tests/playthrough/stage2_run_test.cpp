@@ -83,4 +83,50 @@ TEST(Stage2Run, FromTheMenuThroughTheBossAndTheTallyToTheNextScene) {
   EXPECT_LT(run.peakTasks, 600u);
 }
 
+// Where a stage-2 run stands when its tally begins.
+struct Stage2End {
+  uint32_t frame = 0, score = 0, tasks = 0;
+  int kills = 0, appeared = 0, livesAdded = 0;
+  float shipX = 0.0f;
+  bool operator==(const Stage2End&) const = default;
+};
+
+Stage2End RunToTheTally(unsigned seed) {
+  Stage2End end;
+  Game game;
+  harness::Options options;
+  options.seed = seed;
+  options.nullRenderer = true;
+  if (!harness::StartRunAt(game, STAGE_2, DIFF_NORMAL, options)) return end;
+  playthrough::Pilot pilot;
+  for (int turn = 0; turn < 20000 && g_stagePhase != PHASE_TALLY; ++turn) {
+    pilot.Steer();
+    if (!game.Turns(1)) return end;
+  }
+  end.frame = g_stageFrame;
+  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) {
+    end.score = score->score;
+    StageStats stats;
+    score->GetStats(&stats);
+    end.kills = stats.kills;
+    end.appeared = stats.appeared;
+  }
+  TaskInfo ship;
+  if (ShipInfo(&ship)) end.shipX = ship.x;
+  end.livesAdded = pilot.LivesAdded();
+  end.tasks = g_taskCount;
+  return end;
+}
+
+TEST(Stage2Run, TheSameSeedPlaysTheSameRun) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  const Stage2End a = RunToTheTally(5);
+  const Stage2End b = RunToTheTally(5);
+  const Stage2End c = RunToTheTally(6);
+  ASSERT_GT(a.frame, 10601u);
+  EXPECT_TRUE(a == b) << "frame " << a.frame << "/" << b.frame << " score " << a.score << "/" << b.score;
+  EXPECT_GT(c.frame, 10601u);
+  EXPECT_FALSE(a == c) << "another seed, yet the same run";
+}
+
 }  // namespace
