@@ -74,7 +74,8 @@ void PutBlock(Grid& g, int r, int c, int nw) {
 }
 
 // Stage 2 walls, laid one row every 6 frames from the last row up (row 999
-// at frame 3882, row 1 at about 9870): the highway's walls along both edges
+// at frame 3882, row 1 at about 9870): the highway's walls along both edges,
+// from the first row on,
 // (columns 0-1 and 20-21, outside x 32..608, where the screen edges kill
 // anyway) and, while the edges kill (to about row 160), barricades that
 // jut in from one side or both by two or three columns (to x 96 or 128 on
@@ -87,8 +88,9 @@ Grid Stage2Walls() {
   Grid g(22, 1000, 0);
   static constexpr int kSolid[] = {17, 25, 33};
   static constexpr int kTrim = 41;
-  for (int start = 900; start > 40; start -= rng.Range(60, 120)) {
-    const int len = rng.Range(12, 36);
+  // The walls close in at once when the rows begin, then come and go.
+  for (int start = 999; start > 40; start -= rng.Range(60, 120)) {
+    const int len = start == 999 ? 40 : rng.Range(12, 36);
     for (int r = start; r > start - len && r > 0; --r) {
       const int left = rng.Chance(80) ? Pick(rng, kSolid) : kTrim;
       const int right = rng.Chance(80) ? Pick(rng, kSolid) : kTrim;
