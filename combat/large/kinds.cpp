@@ -1,6 +1,7 @@
 #include "combat/large/kinds.h"
 
 #include "combat/bosses/boss1.h"
+#include "combat/bosses/boss3.h"
 #include "combat/enemies/enemy.h"
 #include "combat/large/kinds_medium.h"
 
@@ -10,6 +11,7 @@ namespace {
 constexpr std::span<const LargeKindRow> kTables[] = {
     kMediumKinds,
     kBoss1Kinds,
+    kBoss3Kinds,
 };
 
 constexpr LargeKindRow kPlainKind{.first = 0, .last = -1};

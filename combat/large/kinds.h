@@ -47,6 +47,9 @@ enum LargeKindFlag : uint32_t {
   KIND_STAYS_STAGE6 = 1u << 7,
   // Shadow of the large scales (sx >= 1.5) halved and far off (+300, +100).
   KIND_FAR_SHADOW = 1u << 8,
+  // Drawn with its alpha in every state, not only in the normal one (a ship
+  // that is translucent all its life).
+  KIND_KEEPS_ALPHA = 1u << 9,
 };
 
 struct LargeKindRow {
