@@ -17,25 +17,12 @@
 
 namespace {
 
-// --- The factory -------------------------------------------------------------
+// --- The bosses built ---------------------------------------------------------
 
 // The final boss is its own class, not in the game yet.
 inline constexpr int32_t kFinalBossKind = 10009;
 
-TaskEx* MakeEnemy(float priority, int32_t kind, float x, float y, float angle) {
-  return TaskNew<Enemy>(priority, kind, x, y, angle);
-}
-
-TaskEx* MakeEnemyM(float priority, int32_t kind, float x, float y, int32_t link) {
-  return TaskNew<EnemyM>(priority, kind, x, y, link);
-}
-
 bool BossBuilt(int32_t kind) { return kind != kFinalBossKind && FindLargeKind(kind) != nullptr; }
-
-TaskEx* MakeBoss(float priority, int32_t kind, float x, float y, int32_t link) {
-  if (!BossBuilt(kind)) return nullptr;
-  return TaskNew<EnemyM>(priority, kind, x, y, link);
-}
 
 // --- Load failures -----------------------------------------------------------
 
@@ -89,13 +76,6 @@ inline constexpr float kEnemyMLift = 64.0f;
 
 // --- The boss request ---------------------------------------------------------
 
-struct BossPiece {
-  int32_t kind;
-  float x;
-  float y;
-  int32_t link;
-  float priority;
-};
 enum class BossWhen : uint8_t { Always, FrameBelow5000, FrameFrom5000, Easy, NotEasy };
 struct BossRow {
   int32_t stage;
@@ -147,28 +127,26 @@ bool SpawnPhase(int32_t phase) {
 
 }  // namespace
 
-// --- Factory -------------------------------------------------------------------
-
-EnemyFactory DefaultEnemyFactory() {
-  EnemyFactory f;
-  f.enemy = MakeEnemy;
-  f.enemyM = MakeEnemyM;
-  f.boss = MakeBoss;
-  f.bossBuilt = BossBuilt;
-  return f;
-}
-EnemyFactory g_enemyFactory = DefaultEnemyFactory();
+// --- The makers ----------------------------------------------------------------
 
 TaskEx* SpawnEnemy(float priority, int32_t kind, float x, float y, float angle) {
-  return g_enemyFactory.enemy != nullptr ? g_enemyFactory.enemy(priority, kind, x, y, angle) : nullptr;
+  return TaskNew<Enemy>(priority, kind, x, y, angle);
 }
 
 TaskEx* SpawnEnemyM(float priority, int32_t kind, float x, float y, int32_t link) {
-  return g_enemyFactory.enemyM != nullptr ? g_enemyFactory.enemyM(priority, kind, x, y, link) : nullptr;
+  return TaskNew<EnemyM>(priority, kind, x, y, link);
 }
 
 TaskEx* SpawnBoss(float priority, int32_t kind, float x, float y, int32_t link) {
-  return g_enemyFactory.boss != nullptr ? g_enemyFactory.boss(priority, kind, x, y, link) : nullptr;
+  if (!BossBuilt(kind)) return nullptr;
+  return TaskNew<EnemyM>(priority, kind, x, y, link);
+}
+
+BossRequest BossRequestNow() {
+  for (const BossRow& row : kBosses) {
+    if (row.stage == g_stageNo && Holds(row.when)) return {row.phaseAfter, row.phaseFirst, row.count, row.pieces};
+  }
+  return {};
 }
 
 SpawnRoute RouteOf(int32_t kind, int32_t stageNo) {
@@ -243,18 +221,15 @@ void ControlEnemy::Update() {
 }
 
 void ControlEnemy::RequestBoss() {
-  for (const BossRow& row : kBosses) {
-    if (row.stage != g_stageNo || !Holds(row.when)) continue;
-    // A boss not in the game yet: nothing, and the request stands.
-    if (g_enemyFactory.bossBuilt == nullptr || !g_enemyFactory.bossBuilt(row.pieces[0].kind)) return;
-    if (row.phaseFirst) g_stagePhase = row.phaseAfter;
-    for (int32_t i = 0; i < row.count; ++i) {
-      const BossPiece& p = row.pieces[i];
-      SpawnBoss(p.priority, p.kind, p.x, p.y, p.link);
-    }
-    g_stagePhase = row.phaseAfter;
-    return;
+  const BossRequest request = BossRequestNow();
+  // No boss, or one not in the game yet: nothing, and the request stands.
+  if (request.count == 0 || !BossBuilt(request.pieces[0].kind)) return;
+  if (request.phaseFirst) g_stagePhase = request.phaseAfter;
+  for (int32_t i = 0; i < request.count; ++i) {
+    const BossPiece& p = request.pieces[i];
+    SpawnBoss(p.priority, p.kind, p.x, p.y, p.link);
   }
+  g_stagePhase = request.phaseAfter;
 }
 
 void ControlEnemy::Draw(SpriteBatch*) {}

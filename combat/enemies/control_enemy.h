@@ -4,8 +4,7 @@
 // stage boss.
 //
 // Every enemy the spawner, the warning signs and the boss request create
-// goes through the factory functions below, one place that knows which
-// class makes which kind.
+// goes through the spawn functions below.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -44,25 +43,30 @@ struct SpawnRoute {
 // The spawn table: the route of a kind on a stage.
 SpawnRoute RouteOf(int32_t kind, int32_t stageNo);
 
-// The factory. Each maker returns the new task, or null (arena full, or a
-// class not in the game yet). The makers are plain function pointers so
-// that a test can stand in for a class.
-struct EnemyFactory {
-  // Enemy::Enemy(kind, x, y, angle)
-  TaskEx* (*enemy)(float priority, int32_t kind, float x, float y, float angle) = nullptr;
-  // EnemyM::EnemyM(kind, x, y, link)
-  TaskEx* (*enemyM)(float priority, int32_t kind, float x, float y, int32_t link) = nullptr;
-  // A boss body or boss part by kind (EnemyM kinds 1000-10007, EnemyBOSS
-  // 10009); null for a boss that is not built.
-  TaskEx* (*boss)(float priority, int32_t kind, float x, float y, int32_t link) = nullptr;
-  // Whether the boss of this kind can be made at all.
-  bool (*bossBuilt)(int32_t kind) = nullptr;
+// The boss a stage's request brings, by the stage and the moment: its
+// pieces in order of creation, the phase after the request, and whether
+// that phase is set before the pieces are made.
+struct BossPiece {
+  int32_t kind;
+  float x;
+  float y;
+  int32_t link;
+  float priority;
 };
-// The game's own makers.
-EnemyFactory DefaultEnemyFactory();
-// The makers in use (the game's own unless a test replaced them).
-extern EnemyFactory g_enemyFactory;
+struct BossRequest {
+  int32_t phaseAfter = 0;
+  bool phaseFirst = false;
+  int32_t count = 0;
+  const BossPiece* pieces = nullptr;
+};
+// The request of g_stageNo at g_stageFrame on g_difficulty; count 0 for a
+// stage without a boss.
+BossRequest BossRequestNow();
 
+// Every enemy the spawner, the warning signs and the boss request create is
+// made by these, the one place that knows which class makes which kind.
+// Each returns the new task, or null (arena full, or a class not in the game
+// yet).
 TaskEx* SpawnEnemy(float priority, int32_t kind, float x, float y, float angle);
 TaskEx* SpawnEnemyM(float priority, int32_t kind, float x, float y, int32_t link);
 TaskEx* SpawnBoss(float priority, int32_t kind, float x, float y, int32_t link);

@@ -3,6 +3,8 @@
 #include "combat/bosses/boss1.h"
 #include "combat/bosses/boss3.h"
 #include "combat/enemies/enemy.h"
+#include "combat/large/kinds_chain.h"
+#include "combat/large/kinds_ground.h"
 #include "combat/large/kinds_medium.h"
 
 namespace {
@@ -10,6 +12,8 @@ namespace {
 // Every kind file's rows.
 constexpr std::span<const LargeKindRow> kTables[] = {
     kMediumKinds,
+    kGroundKinds,
+    kChainKinds,
     kBoss1Kinds,
     kBoss3Kinds,
 };

@@ -2,7 +2,8 @@
 // constructor values and creations (init), the per-frame behaviour (behave)
 // and every rule that the shared update, death and draw apply to the kind:
 // flags, its wreck, and the hooks for what only a few kinds do. Each kind
-// file exports its rows (kinds_medium.h, combat/bosses/boss<n>.h) and
+// file exports its rows (kinds_medium.h, kinds_ground.h, kinds_chain.h,
+// combat/bosses/boss<n>.h) and
 // kinds.cpp lists them. A kind without a row is the plain enemy: it takes
 // the defaults and falls by speed.
 #pragma once

@@ -5,6 +5,7 @@
 // apart. Pure constexpr data: no game or system headers.
 #pragma once
 #include <cstddef>
+#include <initializer_list>
 
 #include "core/data/sheets/all.h"
 
@@ -151,7 +152,21 @@ static_assert(sizeof(kScripts) / sizeof(kScripts[0]) == 9);
 struct KindRange {
   int first, last;
   int exceptScript;  // 0: every script; else not in that script number
+  unsigned onlyIn = 0;  // 0: no other limit; else only the scripts whose bit (1 << number) is set
 };
+
+// The bits of onlyIn for the given script numbers (1-31).
+constexpr unsigned InScripts(std::initializer_list<int> numbers) {
+  unsigned bits = 0;
+  for (int n : numbers) bits |= 1u << n;
+  return bits;
+}
+
+// Whether a script of this number may name kinds of the range.
+constexpr bool KindRangeAllows(const KindRange& k, int kind, int script) {
+  if (kind < k.first || kind > k.last || k.exceptScript == script) return false;
+  return k.onlyIn == 0 || (script >= 0 && script < 32 && ((k.onlyIn >> script) & 1u) != 0);
+}
 
 // The kinds a script may name: the kinds the spawner can make. A kind joins
 // this list when its class is built; the large ground kinds (80-89, 600)
@@ -172,6 +187,15 @@ inline constexpr KindRange kSpawnableKinds[] = {
     {98, 100, 7},
     {101, 102, 0},
     {103, 104, 7},
+    // The ground objects riding the scroll. The tentacle's head rides it
+    // too: not in stage 4 either, whose sideways scroll would take its
+    // segments off their leaders (and stage 6 places it from its map). The
+    // falling column draws its orb from the stage sheet that holds one in
+    // slot 5: stages 3 and 4. The segments come only from their heads.
+    {150, 151, 7},
+    {155, 155, 0, InScripts({1, 2, 3, 5, 6})},
+    {157, 157, 0, InScripts({3, 4})},
+    {170, 170, 7},
     {300, 303, 0},
 };
 

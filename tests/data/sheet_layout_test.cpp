@@ -14,6 +14,7 @@
 #include "core/state/globals.h"
 #include "core/text/message.h"
 #include "tests/harness/harness.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ std::string CellOf(const sheets::Sheet& sheet, const Rect& src) {
   return "";
 }
 
-// A task at the bottom of the list, as a scene's own task would be.
-class Backdrop : public TaskEx {
- public:
-  Backdrop() noexcept { type = TASK_BACKGROUND; }
-  void Update() override {}
-  void Draw(SpriteBatch*) override {}
-};
-
 TEST(SheetLayout, ExplosionsAndPopUpsDrawOnlyCellsOfTheLayout) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   std::map<int, const sheets::Sheet*> bySlot;
@@ -45,11 +38,8 @@ TEST(SheetLayout, ExplosionsAndPopUpsDrawOnlyCellsOfTheLayout) {
   harness::Game game;
   harness::Options options;
   options.seed = 3;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
-  g_stageNo = STAGE_1;
-  g_scrollSpeed = 0.0f;
-  ASSERT_NE(TaskNew<Backdrop>(0.0f), nullptr);
+  ASSERT_TRUE(harness::StartWithoutTitle(game, options));
+  ASSERT_NE(TaskNew<support::Backdrop>(0.0f), nullptr);
   // Every glyph of the sheet, in rows of 24.
   char text[kLastGlyph - kFirstGlyph + 2] = {};
   for (int c = kFirstGlyph; c <= kLastGlyph; ++c) text[c - kFirstGlyph] = static_cast<char>(c);

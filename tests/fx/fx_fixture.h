@@ -1,6 +1,5 @@
-// Shared set-up of the pop-up and explosion tests: a fresh task system, a
-// recording sprite batch that draws nowhere, the globals the effects read,
-// and a stand-in ship.
+// Shared set-up of the pop-up and explosion tests: the fresh state of every
+// test (without a stand-in at the list head) and a stand-in ship.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "core/tasks/task.h"
 #include "platform/audio.h"
 #include "platform/doubles/doubles.h"
+#include "tests/support/fresh_state.h"
 
 namespace fx {
 
@@ -25,44 +25,11 @@ class StandInShip : public TaskEx {
   void Draw(SpriteBatch*) override {}
 };
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public support::FreshTasks {
  protected:
-  void SetUp() override {
-    TaskSystemInit();
-    g_stageNo = STAGE_1;
-    g_scrollSpeed = 0.0f;
-    g_scrollX = 0.0f;
-    g_runFlag = RUN_NONE;
-    g_spriteCount = 0;
-    plat::ClearRecordedSounds();
-    recorder.Begin(SPRITE_ALPHABLEND);
-  }
-  void TearDown() override {
-    recorder.End();
-    TaskSystemShutdown();
-    g_stageNo = 0;
-    g_scrollSpeed = 0.0f;
-    g_scrollX = 0.0f;
-    g_runFlag = RUN_NONE;
-  }
-
-  // One frame: the update pass, then the draw pass into a clean record.
-  void Frame() {
-    TaskRunAll();
-    DrawOnly();
-  }
-  void DrawOnly() {
-    recorder.Clear();
-    TaskDrawAll(&recorder);
-  }
-  std::vector<plat::RecordingSpriteBatch::Call> Draws() const { return recorder.Draws(); }
-
-  plat::RecordingSpriteBatch recorder{nullptr};
+  EffectsTest() : FreshTasks(TASK_NONE) {}
 };
 
-// Where a recorded draw lands on screen: its position under its transform.
-inline Vec2 ScreenCentre(const plat::RecordingSpriteBatch::Call& c) {
-  return c.transform.Apply({c.position.x, c.position.y});
-}
+using support::ScreenCentre;
 
 }  // namespace fx

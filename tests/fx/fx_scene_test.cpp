@@ -5,7 +5,6 @@
 //   KV_FX_SHOT=/tmp/fx_scene.png ctest --test-dir build-fx -R FxScene
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "core/state/globals.h"
 #include "core/text/message.h"
 #include "tests/harness/harness.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
@@ -23,16 +23,6 @@ constexpr int kChainLength = 12;
 constexpr int kChainEvery = 3;  // turns between two links of the chain
 constexpr float kChainY = 420.0f;
 float ChainX(int i) { return 64.0f + 46.0f * i; }
-
-// The scene underneath everything, as a stage's own task would be: it keeps
-// the explosions from being the head of the list (a head that deletes itself
-// ends the update pass of its frame).
-class Backdrop : public TaskEx {
- public:
-  Backdrop() noexcept { type = TASK_BACKGROUND; }
-  void Update() override {}
-  void Draw(SpriteBatch*) override {}
-};
 
 Vec2 ScreenCentre(const harness::SpriteDraw& d) { return d.transform.Apply({d.position.x, d.position.y}); }
 
@@ -71,13 +61,8 @@ TEST(FxScene, PopUpsBesideAChainOfExplosions) {
   harness::Game game;
   harness::Options options;
   options.seed = 5;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
-  g_stageNo = STAGE_1;
-  g_scrollSpeed = 0.0f;
-  g_scrollX = 0.0f;
-
-  ASSERT_NE(TaskNew<Backdrop>(0.0f), nullptr);
+  ASSERT_TRUE(harness::StartWithoutTitle(game, options));
+  ASSERT_NE(TaskNew<support::Backdrop>(0.0f), nullptr);
   const int popUpsBefore = game.CountTasks(TASK_NONE);
   ASSERT_NE(TaskNew<message>(0.9f, MSG_STYLE_WARNING, "WARNING", 320.0f, 96.0f, 2500, 1), nullptr);
   ASSERT_NE(TaskNew<message>(0.8f, MSG_STYLE_BANNER, "GAME OVER", 320.0f, 216.0f, 1500, 1), nullptr);
@@ -95,7 +80,7 @@ TEST(FxScene, PopUpsBesideAChainOfExplosions) {
       const int32_t kind = i % 3 == 2 ? EXPLOSION_LARGE : EXPLOSION_SMALL;
       ASSERT_NE(TaskNew<Explosion>(0.651f, kind, ChainX(i), kChainY, 1.0f, 1.0f), nullptr);
     }
-    ASSERT_TRUE(game.Turns(1));
+    ASSERT_TRUE(game.Photograph(turn == 40 ? harness::ShotPath("KV_FX_SHOT") : ""));
     // The game runs on: neither paused nor inactive.
     ASSERT_EQ(g_gameMode, MODE_PLAY) << "turn " << turn;
     ASSERT_EQ(g_active, 1) << "turn " << turn;
@@ -112,9 +97,6 @@ TEST(FxScene, PopUpsBesideAChainOfExplosions) {
       if (const auto* f = Fireball(sprites, i)) columns[i].push_back(f->src.left / 64);
     }
     if (turn == 40) {
-      const char* shot = std::getenv("KV_FX_SHOT");
-      EXPECT_TRUE(game.Screenshot(shot ? shot : "/tmp/fx_scene.png"));
-
       // Every text reads back from its glyph cells, centred on x 320.
       const std::pair<float, std::string> rows[] = {
           {warningRow, "WARNING"}, {gameOverRow, "GAME OVER"}, {stageRow, "- STAGE 01 -"}};

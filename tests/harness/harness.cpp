@@ -15,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "tests/support/fresh_state.h"
 
 namespace harness {
 namespace {
@@ -45,21 +46,6 @@ std::string MakeFolder() {
   return {};
 }
 
-// Every global back to the value a freshly loaded program has, so that each
-// start in this process begins as the game's one start does.
-void ZeroGlobals() {
-  g_gameMode = g_stagePhase = g_stageNo = g_difficulty = 0;
-  g_stageFrame = 0;
-  g_scrollSpeed = g_scrollX = 0.0f;
-  g_bossStartFrame = g_playState = g_runFlag = g_musicRequest = g_frameLag = 0;
-  g_hiScore = 0;
-  g_stageReached = g_extraLives = g_hardCleared = g_volume = 0;
-  g_active = g_pauseLatch = 0;
-  g_debugDisplay = g_fps = g_framesDrawn = g_spriteCount = g_hitTestCount = g_tileTestCount = 0;
-  g_secondMs = 0.0;
-  g_deviceLost = 0;
-}
-
 // Another process takes the single-instance lock of the folder and keeps it
 // for a few seconds.
 void HoldLockInAnotherProcess() {
@@ -72,23 +58,54 @@ void HoldLockInAnotherProcess() {
 
 }  // namespace
 
-bool StartRunOnNormal(Game& game, const Options& options) {
+std::string ShotPath(const char* envVar, const std::string& suffix) {
+  const char* value = envVar != nullptr ? std::getenv(envVar) : nullptr;
+  return value != nullptr && *value != '\0' ? std::string(value) + suffix : std::string();
+}
+
+bool StartWithoutTitle(Game& game, Options options) {
+  options.withoutTitle = true;
   if (!game.Start(options)) return false;
+  support::SetPlayGlobals();
+  return true;
+}
+
+std::vector<uint8_t> SaveFile(const SaveValues& values) {
+  std::vector<uint8_t> bytes(kSaveFileSize);
+  EncodeSave(values, bytes.data());
+  return bytes;
+}
+
+bool StartRunAt(Game& game, int32_t stage, int32_t difficulty, Options options) {
+  // The menu's rows and the place of each row's digit in g_stageReached.
+  const int row = difficulty == DIFF_EASY ? 0 : difficulty == DIFF_NORMAL ? 1 : 2;
+  const int place = row == 0 ? 1 : row == 1 ? 10 : 100;
+  if (options.saveFile.empty() && stage > 1) {
+    SaveValues v;
+    const int digit = v.stageReached / place % 10;
+    if (digit < stage) v.stageReached += (stage - digit) * place;
+    if (row == 2) v.hardCleared = 1;
+    options.saveFile = SaveFile(v);
+  }
+  if (!game.Start(options)) return false;
+  auto press = [&game](int dik, int turnsAfter) {
+    game.HoldKeys({dik});
+    game.Turns(1);
+    game.ReleaseKeys();
+    game.Turns(turnsAfter);
+  };
   game.Turns(2);
-  game.HoldKeys({kDikX});  // past the logo
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(300);  // the menu fades in
-  game.HoldKeys({kDikDown});  // from EASY to NORMAL
-  game.Turns(1);
-  game.ReleaseKeys();
-  game.Turns(1);
+  press(kDikX, 300);  // past the logo; the menu fades in
+  for (int i = 0; i < row; ++i) press(kDikDown, 1);
+  for (int s = 1; s < stage; ++s) press(kDikRight, 1);  // each step needs a release
   game.HoldKeys({kDikX});
   game.Turns(1);
   game.ReleaseKeys();
   for (int i = 0; i < 200 && TaskFind(TASK_TITLE, 0) != nullptr; ++i) game.Turns(1);
   return TaskFind(TASK_TITLE, 0) == nullptr && TaskFind(TASK_SCENE, 0) != nullptr;
 }
+
+bool StartRunOnNormal(Game& game, const Options& options) { return StartRunAt(game, 1, DIFF_NORMAL, options); }
 
 bool HaveGameData() { return fs::exists(fs::path(KV_GAME_DIR) / "DATA" / "KDAT" / "a-player1.kdat"); }
 
@@ -132,13 +149,13 @@ bool Game::Start(const Options& options) {
   if (options.lockHeldElsewhere) HoldLockInAnotherProcess();
   plat::ClearRecordedMessageBoxes();
   plat::ClearReportedFailure();
-  plat::SetNullRenderer(options.nullRenderer);
+  SetNullRenderer(options.nullRenderer);
   plat::ClearRecordedSounds();
   plat::SetAudioRecordTick(0);
   plat::ClearInputInjection();
   ReleaseKeys();
 
-  ZeroGlobals();
+  support::ResetSharedGlobals();
   if (options.withoutTitle) SetFirstTask(nullptr);
   turns_ = 0;
   started_ = true;
@@ -183,7 +200,7 @@ int Game::Stop() {
   started_ = startedUp_ = false;
   plat::ClearInputInjection();
   plat::SetFakeClock(false);
-  plat::SetNullRenderer(false);
+  SetNullRenderer(false);
   std::error_code ec;
   fs::current_path(previousDir_, ec);
   return code;
@@ -262,8 +279,21 @@ std::vector<TaskDumpRow> Game::Tasks() const { return TaskDump(); }
 
 int Game::CountTasks(int32_t type) const { return static_cast<int>(TaskCount(type)); }
 
-void Game::SetNullRenderer(bool on) { plat::SetNullRenderer(on); }
+void Game::SetNullRenderer(bool on) {
+  nullRenderer_ = on;
+  plat::SetNullRenderer(on);
+}
 
 bool Game::Screenshot(const std::string& pngPath) const { return plat::SaveScreenshot(pngPath.c_str()); }
+
+bool Game::Photograph(const std::string& pngPath) {
+  if (pngPath.empty()) return Turns(1);
+  const bool wasNull = nullRenderer_;
+  SetNullRenderer(false);
+  const bool ran = Turns(1);
+  const bool written = ran && Screenshot(pngPath);
+  SetNullRenderer(wasNull);
+  return written;
+}
 
 }  // namespace harness

@@ -13,13 +13,16 @@
 // input, save file, task system with the title) under SDL's dummy drivers,
 // with the fake clock, in a fresh temporary folder that links DATA/ from the
 // game folder (so the save file and the lock file stay out of the build).
-// The draw pass runs every turn, as in the game.
+// The draw pass runs every turn, as in the game; by default on the null
+// renderer (nothing is rasterised), and a test rasterises only the turns it
+// photographs (Photograph, ShotPath).
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "core/data/save.h"
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
 #include "platform/video.h"
@@ -72,12 +75,12 @@ struct Options {
   bool lockHeldElsewhere = false;
   // No DATA/ beside the program.
   bool withoutData = false;
-  // The null renderer: the draw pass runs in full and is recorded (Sprites,
-  // Texts), but nothing is drawn, so turns cost only the game itself.
-  // Screenshot and the frame read-back then fail: a test that wants a
-  // picture turns it off (SetNullRenderer) for the turn before it, or keeps
-  // the software renderer (the default).
-  bool nullRenderer = false;
+  // The null renderer (the default): the draw pass runs in full and is
+  // recorded (Sprites, Texts), but nothing is drawn, so turns cost only the
+  // game itself. Screenshot and the frame read-back then fail: a test that
+  // wants a picture runs that turn through Photograph, or turns the null
+  // renderer off (SetNullRenderer) for the turns it reads back.
+  bool nullRenderer = true;
   // SDL's video driver; null lets SDL choose the system's own (a benchmark
   // in a real X window). The run stays headless either way: message boxes
   // are recorded, not shown.
@@ -129,6 +132,11 @@ class Game {
   void SetNullRenderer(bool on);
   // Writes the last presented frame as PNG (false with the null renderer).
   bool Screenshot(const std::string& pngPath) const;
+  // Runs one turn. With a path, that turn alone is rasterised and written
+  // there as PNG (the renderer is put back as it was); without one the turn
+  // runs as any other. False when a picture was asked for and not written,
+  // or the program ended.
+  bool Photograph(const std::string& pngPath);
   // The temporary folder the game runs in.
   const std::string& Folder() const { return folder_; }
   // Frame-loop turns run since Start().
@@ -140,6 +148,7 @@ class Game {
   bool running_ = false;
   bool started_ = false;
   bool startedUp_ = false;
+  bool nullRenderer_ = false;
   uint32_t turns_ = 0;
   std::string folder_;
   std::string previousDir_;
@@ -148,9 +157,26 @@ class Game {
 // Skips the test when the game folder has no generated data.
 bool HaveGameData();
 
-// Starts the program, goes from the logo to the menu, chooses NORMAL MODE
-// with injected keys and runs until the title has handed over to the run.
-// True when the run's first scene is there.
+// Where a test writes a picture: the value of the environment variable
+// followed by suffix, or "" when the variable is not set (then the test
+// writes nothing: see Game::Photograph).
+std::string ShotPath(const char* envVar, const std::string& suffix = "");
+
+// Starts the program without its title, with the globals a stage in play
+// has (stage 1, NORMAL, PHASE_PLAY, the scene clock at 0, no scrolling): the
+// test then creates the scene it needs.
+bool StartWithoutTitle(Game& game, Options options = {});
+
+// The bytes of a save file holding the values.
+std::vector<uint8_t> SaveFile(const SaveValues& values);
+
+// Starts a run at a stage on a difficulty as a player would: a save file
+// that lets the menu offer that stage (unless options carries one), the logo
+// skipped with X, the difficulty's row chosen, its start digit moved up to
+// the stage with Right (8: the bonus stage), X. Runs until the title has
+// handed over to the run; true when the run's first scene is there.
+bool StartRunAt(Game& game, int32_t stage, int32_t difficulty, Options options = {});
+// StartRunAt(game, 1, DIFF_NORMAL, options).
 bool StartRunOnNormal(Game& game, const Options& options = {});
 
 }  // namespace harness

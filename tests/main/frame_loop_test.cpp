@@ -52,9 +52,7 @@ class FrameLoop : public ::testing::Test {
   }
   // Starts without the title, with a probe scene in the given phase.
   void StartWithProbe(int32_t phase = PHASE_PLAY, int32_t stageNo = STAGE_1) {
-    harness::Options o;
-    o.withoutTitle = true;
-    ASSERT_TRUE(game.Start(o));
+    ASSERT_TRUE(harness::StartWithoutTitle(game));
     TaskNew<Probe>(0.3f, phase, stageNo);
   }
   int Count(const std::vector<int>& v, int slot) { return static_cast<int>(std::count(v.begin(), v.end(), slot)); }
@@ -396,7 +394,9 @@ TEST_F(FrameLoop, LoadErrorsAndDeviceFailuresEndWithAFailingStatus) {
 }
 
 TEST_F(FrameLoop, StartUpGivesTheStartValues) {
-  StartWithProbe();
+  harness::Options o;
+  o.withoutTitle = true;  // the start-up's own values, as nothing has touched them
+  ASSERT_TRUE(game.Start(o));
   EXPECT_EQ(g_gameMode, MODE_PLAY);
   EXPECT_EQ(g_difficulty, DIFF_HARD);
   EXPECT_EQ(g_playState, PLAY_NORMAL);
@@ -422,6 +422,7 @@ TEST(GameStart, TitleDrawsFromTheStartupSheets) {
   game.HoldKeys({harness::kDikX});  // straight to the menu
   bool slots[18] = {};
   for (int turn = 0; turn < 300; ++turn) {
+    if (turn == 299) game.SetNullRenderer(false);  // the last turn is read back
     game.Turns(1);
     for (const auto& d : game.Sprites()) {
       if (d.slot >= 0 && d.slot < 18) slots[d.slot] = true;
@@ -432,8 +433,9 @@ TEST(GameStart, TitleDrawsFromTheStartupSheets) {
   for (int slot : {5, 12, 16}) EXPECT_TRUE(slots[slot]) << "slot " << slot;
   EXPECT_FALSE(game.Texts().empty());
   EXPECT_EQ(game.CountTasks(TASK_MUSIC), 1);
-  const char* shot = std::getenv("KV_TITLE_SHOT");
-  EXPECT_TRUE(game.Screenshot(shot ? shot : game.Folder() + "/title.png"));
+  if (const std::string shot = harness::ShotPath("KV_TITLE_SHOT"); !shot.empty()) {
+    EXPECT_TRUE(game.Screenshot(shot));
+  }
 
   std::vector<uint32_t> frame;
   int w = 0, h = 0;
@@ -461,7 +463,8 @@ TEST(GameStart, PauseMenuPausesAndReturns) {
   game.Turns(2);
   ASSERT_EQ(g_gameMode, MODE_PAUSED);
   game.ReleaseKeys();
-  game.Turns(2);
+  game.Turns(1);
+  EXPECT_TRUE(game.Photograph(harness::ShotPath("KV_PAUSE_SHOT")));
   bool menu = false;
   for (const auto& t : game.Texts()) {
     if (t.bytes == "---- PAUSE ----") {
@@ -470,8 +473,6 @@ TEST(GameStart, PauseMenuPausesAndReturns) {
     }
   }
   EXPECT_TRUE(menu);
-  const char* shot = std::getenv("KV_PAUSE_SHOT");
-  EXPECT_TRUE(game.Screenshot(shot ? shot : game.Folder() + "/pause.png"));
 
   game.HoldKeys({harness::kDikX});
   game.Turns(2);

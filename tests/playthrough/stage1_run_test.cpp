@@ -90,17 +90,9 @@ std::string EnemiesLeft() {
   return out;
 }
 
-std::string Shot(const Game& game, const char* name) {
-  const char* base = std::getenv("KV_PLAYTHROUGH_SHOT");
-  return (base ? std::string(base) : game.Folder() + "/run") + "-" + name + ".png";
-}
-
-// Screenshots the next turn (rasterised for that turn only).
+// Screenshots the next turn when KV_PLAYTHROUGH_SHOT asks for pictures.
 void ScreenshotNextTurn(Game& game, const char* name) {
-  game.SetNullRenderer(false);
-  game.Turns(1);
-  EXPECT_TRUE(game.Screenshot(Shot(game, name)));
-  game.SetNullRenderer(true);
+  EXPECT_TRUE(game.Photograph(harness::ShotPath("KV_PLAYTHROUGH_SHOT", std::string("-") + name + ".png")));
 }
 
 TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {

@@ -350,7 +350,7 @@ void CheckScript(const std::string& file, Bytes text, const inv::Script& rules, 
     }
     bool allowed = false;
     for (const inv::KindRange& k : inv::kSpawnableKinds)
-      allowed |= kind >= k.first && kind <= k.last && k.exceptScript != rules.number;
+      allowed |= inv::KindRangeAllows(k, kind, rules.number);
     if (rules.backgroundOnly) {
       const auto* end = std::end(inv::kBackgroundKinds);
       allowed &= std::find(std::begin(inv::kBackgroundKinds), end, kind) != end;

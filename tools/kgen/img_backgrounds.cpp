@@ -67,10 +67,45 @@ void TitleBackground(cairo_t* cr, int size, Rng& rng) {
   BigStars(cr, size, rng, 14);
 }
 
+// The column orb's cell is see-through (the pieces show the orb alone), so
+// the sky darkens to black space around it: the cell then reads as a planet
+// in a dark patch of the sky, not as a hole.
+void DarkSpaceAroundOrb(cairo_t* cr) {
+  const sheets::Region& orb = bg4_1::kColumnOrb;
+  const double cx = orb.x + orb.w / 2.0, cy = orb.y + orb.h / 2.0;
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, orb.w * 0.72, cx, cy, orb.w * 1.9);
+  cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+}
+
 void Stage4Sky(cairo_t* cr, int size, Rng& rng) {
   const SkyCtx sky{{0.1, 0.05, 0.06}, {0.3, 0.12, 0.08}, {0.8, 0.45, 0.25}, 5, 0.9};
   PaintTexels(cr, {0, 0, double(size), double(size)}, SkyTexel, &sky);
+  DarkSpaceAroundOrb(cr);
   BigStars(cr, size, rng, 6);
+}
+
+// The falling column's orb, set into the stage-4 sky: the cell is cleared
+// first, so that the column's pieces, drawn from 0.1 to 0.7 of its size,
+// show the orb alone. A hot core in a ringed shell, the stage's orange.
+void ColumnOrb(const Cell& c) {
+  cairo_t* cr = c.cr;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2 - 3;
+  Glow(cr, cx, cy, r + 2, {1, 0.75, 0.45}, {0.8, 0.3, 0.1}, 0.55);
+  PathEllipse(cr, cx, cy, r * 0.82, r * 0.82);
+  FillSphere(cr, {cx - r * 0.82, cy - r * 0.82, r * 1.64, r * 1.64}, {1, 0.85, 0.6}, {0.5, 0.15, 0.08});
+  PathEllipse(cr, cx, cy, r * 0.6, r * 0.6);
+  cairo_set_line_width(cr, 2.5);
+  Source(cr, {0.45, 0.12, 0.05}, 0.8);
+  cairo_stroke(cr);
+  Glow(cr, cx, cy, r * 0.42, kWhite, {1, 0.6, 0.2}, 1.0);
 }
 
 void Stage5Sky(cairo_t* cr, int size, Rng& rng) {
@@ -568,11 +603,15 @@ constexpr Run kEnding1_1[] = {
     {&ending1_1::kFlameFrames, 1, RocketFlame, 0},
 };
 
+constexpr Run kBg4_1[] = {
+    {&bg4_1::kColumnOrb, 0, ColumnOrb, 0},
+};
+
 constexpr SheetDef kSheets[] = {
     {&kumo1::kSheet, nullptr, kKumo},
     {&kumo1_s::kSheet, nullptr, kKumoS},
     {&titel_bg::kSheet, TitleBackground, {}},
-    {&bg4_1::kSheet, Stage4Sky, {}},
+    {&bg4_1::kSheet, Stage4Sky, kBg4_1},
     {&bg4_3::kSheet, nullptr, kBg4_3},
     {&bg5_1::kSheet, Stage5Sky, {}},
     {&bg5_2::kSheet, PlanetPicture, {}},

@@ -188,12 +188,45 @@ void DebrisCell(const Cell& c) {
   StrokeLine(cr, cx - 6, cy - 2, cx + 5, cy + 3, 1, {0.4, 0.38, 0.36}, 0.8);
 }
 
-// Segments of the tentacle chains: style 0 plain ring segment, 1 armoured
-// segment, 2 the head.
+// The tentacle's tip: a ring like the segments above it (it joins them at
+// the top of its cell), a claw tapering down to a glowing muzzle, and two
+// pincers that open and close over the four cells.
+void TentacleTip(const Cell& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2 - 1;
+  const CraftLook& l = kLookEnemyD;
+  const double open = 0.5 + 0.5 * std::sin(double(c.index) / 4 * 2 * kPi);
+  for (int side : {-1, 1}) {
+    cairo_save(cr);
+    cairo_translate(cr, cx + side * r * 0.3, cy + r * 0.2);
+    cairo_rotate(cr, side * (0.25 + 0.35 * open));
+    cairo_move_to(cr, -r * 0.16, 0);
+    cairo_curve_to(cr, -r * 0.2, r * 0.45, side * r * 0.1, r * 0.7, side * r * 0.05, r * 0.78);
+    cairo_curve_to(cr, r * 0.2, r * 0.45, r * 0.16, r * 0.1, r * 0.16, 0);
+    cairo_close_path(cr);
+    FillShaded(cr, {-r * 0.2, 0, r * 0.4, r * 0.8}, l.hull, Scale(l.shade, 0.6));
+    cairo_restore(cr);
+  }
+  constexpr double body[] = {0, -1, 0.72, -0.8, 0.8, -0.2, 0.45, 0.45, 0.18, 0.62, 0, 0.64};
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, r, r);
+  PathMirrored(cr, body);
+  FillShaded(cr, {-1, -1, 2, 2}, l.hull, l.shade);
+  cairo_restore(cr);
+  PathEllipse(cr, cx, cy - r * 0.45, r * 0.42, r * 0.3);
+  FillSphere(cr, {cx - r * 0.42, cy - r * 0.75, r * 0.84, r * 0.6}, l.hull, Scale(l.shade, 0.8));
+  Glow(cr, cx, cy + r * 0.42, r * 0.34, kWhite, l.accent, 0.95);
+}
+
+// The tentacle chain, all in one look so that its pieces read as one limb:
+// style 0 the ring segment (the head and the inner segments cycle through
+// these), 1 the tip (the last segment, the one that can be shot: a claw
+// pointing down, turned towards the ship by the game), 2 the head's socket.
 void SegmentCell(const Cell& c) {
   cairo_t* cr = c.cr;
   const double cx = c.art.Cx(), cy = c.art.Cy(), r = c.art.w / 2 - 1;
-  const CraftLook& l = c.style == 2 ? kLookEnemyB : kLookEnemyD;
+  const CraftLook& l = kLookEnemyD;
   const double ph = double(c.index) / 4;
   if (c.style == 2) {
     constexpr double jaw[] = {0, -1, 0.55, -0.6, 0.9, 0.2, 0.5, 0.95, 0, 0.6};
@@ -208,20 +241,25 @@ void SegmentCell(const Cell& c) {
     Glow(cr, cx + r * 0.35, cy + r * 0.1, r * 0.3, kWhite, l.accent, 0.9);
     return;
   }
+  if (c.style == 1) {
+    TentacleTip(c);
+    return;
+  }
+  // Knuckles around the ring reach the cell's edge, so rings 30 px apart
+  // touch their neighbours whichever way the limb bends.
   for (int k = 0; k < 6; ++k) {
     const double a = k * kPi / 3 + ph * kPi / 3;
-    const double sx = cx + std::cos(a) * r * 0.8, sy = cy + std::sin(a) * r * 0.8;
-    PathEllipse(cr, sx, sy, r * 0.22, r * 0.22);
-    Source(cr, Scale(l.shade, 0.8));
-    cairo_fill(cr);
+    const double sx = cx + std::cos(a) * r * 0.78, sy = cy + std::sin(a) * r * 0.78;
+    PathEllipse(cr, sx, sy, r * 0.24, r * 0.24);
+    FillSphere(cr, {sx - r * 0.24, sy - r * 0.24, r * 0.48, r * 0.48}, l.hull, Scale(l.shade, 0.7));
   }
-  const double core = r * (c.style == 1 ? 0.72 : 0.62);
+  const double core = r * 0.66;
   PathEllipse(cr, cx, cy, core, core);
   FillSphere(cr, {cx - core, cy - core, 2 * core, 2 * core}, l.hull, l.shade);
-  if (c.style == 1)
-    for (int k = 0; k < 3; ++k)
-      StrokeLine(cr, cx - core * 0.7, cy - core * 0.4 + k * core * 0.4, cx + core * 0.7,
-                 cy - core * 0.4 + k * core * 0.4, 1, Scale(l.shade, 0.7), 0.8);
+  PathEllipse(cr, cx, cy, core * 0.62, core * 0.62);
+  cairo_set_line_width(cr, 1.2);
+  Source(cr, Scale(l.shade, 0.6), 0.9);
+  cairo_stroke(cr);
   Glow(cr, cx, cy, core * 0.45, kWhite, l.accent, 0.5 + 0.4 * std::cos(ph * 2 * kPi));
 }
 

@@ -51,8 +51,11 @@ inline constexpr Sheet kSheet{"a-titel_BG", 512, kNoSlot, kRegions};
 // a-bg4-1
 namespace bg4_1 {
 inline constexpr Region kPicture{0, 0, 512, 512, 1, 0, 0, "whole picture", Ink::Somewhere};
+// The orb of the falling column chain (EnemyM 157/158), set into the sky.
+inline constexpr Region kColumnOrb{0, 192, 64, 64, 1, 0, 0, "column orb (EnemyM 157/158)"};
 inline constexpr const Region* kRegions[] = {
     &kPicture,
+    &kColumnOrb,
 };
 inline constexpr Sheet kSheet{"a-bg4-1", 512, kNoSlot, kRegions};
 }  // namespace bg4_1

@@ -1,6 +1,6 @@
-// Shared set-up of the score, controller, gauge and pod tests: a fresh task
-// system with a scene task at its head, a recording sprite batch that draws
-// nowhere, the globals these classes read, and recorded sounds and boxes.
+// Shared set-up of the score, controller, gauge and pod tests: the fresh
+// state of every test (a backdrop at the list head), and lookups of the
+// pop-ups and kinds alive.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,68 +14,12 @@
 #include "core/tasks/task.h"
 #include "platform/audio.h"
 #include "platform/doubles/doubles.h"
+#include "tests/support/fresh_state.h"
 
 namespace control_test {
 
-// The scene underneath everything: a head that deletes itself would end the
-// update pass of its frame, so the classes under test never sit at the head.
-class Backdrop : public TaskEx {
- public:
-  Backdrop() noexcept { type = TASK_BACKGROUND; }
-  void Update() override {}
-  void Draw(SpriteBatch*) override {}
-};
-
-class ControlTest : public ::testing::Test {
+class ControlTest : public support::FreshTasks {
  protected:
-  void SetUp() override {
-    TaskSystemInit();
-    ResetGlobals();
-    plat::ClearRecordedSounds();
-    plat::ClearRecordedMessageBoxes();
-    recorder.Begin(SPRITE_ALPHABLEND);
-    ASSERT_NE(TaskNew<Backdrop>(0.0f), nullptr);
-  }
-  void TearDown() override {
-    recorder.End();
-    TaskSystemShutdown();
-    ResetGlobals();
-  }
-  static void ResetGlobals() {
-    g_gameMode = MODE_PLAY;
-    g_stageNo = STAGE_1;
-    g_stagePhase = PHASE_PLAY;
-    g_stageFrame = 0;
-    g_difficulty = DIFF_NORMAL;
-    g_scrollSpeed = 0.0f;
-    g_scrollX = 0.0f;
-    g_runFlag = RUN_NONE;
-    g_hiScore = 500000;
-    g_extraLives = 112;
-    g_debugDisplay = 0;
-    g_spriteCount = 0;
-  }
-
-  // One frame: the update pass, then the draw pass into a clean record.
-  void Frame() {
-    TaskRunAll();
-    recorder.Clear();
-    TaskDrawAll(&recorder);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void DrawOnly() {
-    recorder.Clear();
-    TaskDrawAll(&recorder);
-  }
-  std::vector<plat::RecordingSpriteBatch::Call> Draws() const { return recorder.Draws(); }
-
-  static int SoundCount(int slot) {
-    const auto sounds = plat::RecordedSounds();
-    return static_cast<int>(
-        std::count_if(sounds.begin(), sounds.end(), [slot](const plat::RecordedSound& s) { return s.slot == slot; }));
-  }
   // The texts of the pop-ups alive now, in list order.
   static std::vector<std::string> Messages() {
     std::vector<std::string> out;
@@ -91,13 +35,9 @@ class ControlTest : public ::testing::Test {
     for (const TaskDumpRow& r : TaskDump()) n += (r.type == type && r.kind == kind && r.alive) ? 1 : 0;
     return n;
   }
-
-  plat::RecordingSpriteBatch recorder{nullptr};
 };
 
-// Where a recorded draw lands on screen: its position under its transform.
-inline Vec2 ScreenCentre(const plat::RecordingSpriteBatch::Call& c) {
-  return c.transform.Apply({c.position.x, c.position.y});
-}
+using support::Backdrop;
+using support::ScreenCentre;
 
 }  // namespace control_test

@@ -7,7 +7,6 @@
 //   (writes /tmp/control_run-play.png and /tmp/control_run-over.png)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "combat/player/control_player.h"
@@ -43,10 +42,7 @@ class MiniDirector : public TaskEx {
   void Draw(SpriteBatch*) override {}
 };
 
-std::string ShotPath(const char* which) {
-  const char* base = std::getenv("KV_CONTROL_SHOT");
-  return std::string(base ? base : "/tmp/control_run") + "-" + which + ".png";
-}
+std::string ShotPath(const char* which) { return harness::ShotPath("KV_CONTROL_SHOT", std::string("-") + which + ".png"); }
 
 // The real program without its title, on a scene the test names, with the
 // director running the clock.
@@ -54,12 +50,7 @@ class RunScene : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-    harness::Options options;
-    options.withoutTitle = true;
-    ASSERT_TRUE(game.Start(options));
-    g_difficulty = DIFF_NORMAL;
-    g_stagePhase = PHASE_PLAY;
-    g_stageFrame = 0;
+    ASSERT_TRUE(harness::StartWithoutTitle(game));
     ASSERT_NE(TaskNew<MiniDirector>(0.3f), nullptr);
   }
   void TearDown() override { game.Stop(); }
@@ -80,26 +71,24 @@ int CountSlot(const std::vector<harness::SpriteDraw>& draws, int slot) {
 
 TEST_F(RunScene, EveryLifeLostEndsInTheGameOverScreen) {
   g_stageNo = STAGE_2;
-  auto* control = TaskNew<ControlPlayer>(0.8f, 0);
-  ASSERT_NE(control, nullptr);
+  ASSERT_NE(TaskNew<ControlPlayer>(0.8f, 0), nullptr);
   ASSERT_NE(TaskNew<LifeBar>(0.9f, LIFEBAR_PLAYER), nullptr);
   auto* score = TaskNew<Score>(0.995f);
   ASSERT_NE(score, nullptr);
   AddPods();
-  auto* boss = TaskNew<BossStandIn>(0.6f);
-  ASSERT_NE(boss, nullptr);
+  ASSERT_NE(TaskNew<BossStandIn>(0.6f), nullptr);
   ASSERT_NE(TaskNew<LifeBar>(0.9f, LIFEBAR_BOSS), nullptr);
   TaskFind<option>(TASK_OPTION, 0)->Damage(700.0f);  // shows yellow-red
   score->AddPoints(1234560, POINTS_BONUS, 0.0f, 0.0f);  // one extend: 4 ships
   ASSERT_EQ(TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0)->GetLives(), 4);
 
-  ASSERT_TRUE(game.Turns(240));  // the letterbox open, the gauge risen
+  ASSERT_TRUE(game.Turns(239));  // the letterbox open, the gauge risen
+  EXPECT_TRUE(game.Photograph(ShotPath("play")));
   auto draws = game.Sprites();
   EXPECT_GE(CountSlot(draws, TEX_FONT), 6 + 9 + 16);  // the score line
   EXPECT_EQ(CountSlot(draws, TEX_LIFEBAR), 4);
   EXPECT_EQ(CountSlot(draws, TEX_TITLE), 0);
   EXPECT_GE(CountSlot(draws, TEX_PLAYER), 1 + 3 + 2);  // ship, 3 icons, pods
-  EXPECT_TRUE(game.Screenshot(ShotPath("play")));
   TaskFind<BossStandIn>(TASK_ENEMY, 0)->Delete();  // the boss gauge leaves
 
   // Shoot the ship down whenever it can be hit, until the run is over.
@@ -125,23 +114,23 @@ TEST_F(RunScene, EveryLifeLostEndsInTheGameOverScreen) {
   StageStats stats;
   TaskFind<Score>(TASK_SCORE, 0)->GetStats(&stats);
   EXPECT_EQ(stats.hitsTaken, 4);
-  ASSERT_TRUE(game.Turns(60));
-  EXPECT_TRUE(game.Screenshot(ShotPath("over")));
+  ASSERT_TRUE(game.Turns(59));
+  EXPECT_TRUE(game.Photograph(ShotPath("over")));
 }
 
 // The bonus stage's chain and the stage-4 boosters beside a ship, drawn
 // from the ship's sheet.
 TEST_F(RunScene, BonusChainAndBoostersDrawFromTheShipSheet) {
   g_stageNo = STAGE_BONUS;
-  auto* ship = TaskNew<Player>(kPlayerPriority, 200.0f, 200.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
-  ASSERT_NE(ship, nullptr);
+  ASSERT_NE(TaskNew<Player>(kPlayerPriority, 200.0f, 200.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL), nullptr);
   for (int i = 0; i < 5; ++i) ASSERT_NE(TaskNew<option>(kBonusPodPriority, OPTION_POD_BONUS, 200.0f, 200.0f, i), nullptr);
   ASSERT_NE(TaskNew<option>(kBoosterPriority, OPTION_BOOSTER_RIGHT, 200.0f, 200.0f, 0), nullptr);
   ASSERT_NE(TaskNew<option>(kBoosterPriority, OPTION_BOOSTER_LEFT, 200.0f, 200.0f, 0), nullptr);
   ASSERT_TRUE(game.Turns(30));
   // A hit leaves the last pod below 200: it shows red.
   TaskFind<option>(TASK_OPTION, 4)->Damage(450.0f);
-  ASSERT_TRUE(game.Turns(40));  // past its hit explosion
+  ASSERT_TRUE(game.Turns(39));  // past its hit explosion
+  EXPECT_TRUE(game.Photograph(ShotPath("bonus")));
 
   int bonusPods = 0;
   int boosters = 0;
@@ -157,7 +146,6 @@ TEST_F(RunScene, BonusChainAndBoostersDrawFromTheShipSheet) {
   EXPECT_EQ(bonusPods, 5);
   EXPECT_EQ(reds, 1);
   EXPECT_EQ(boosters, 2);
-  EXPECT_TRUE(game.Screenshot(ShotPath("bonus")));
 }
 
 // The formation button moves the pods: front, wide, rear and round again.

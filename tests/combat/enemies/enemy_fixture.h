@@ -1,6 +1,6 @@
-// Shared set-up of the ordinary enemy tests: a fresh task system with a
-// backdrop at its head, a recording sprite batch that draws nowhere, the
-// globals enemies read, recorded sounds, and lookups of what an enemy made.
+// Shared set-up of the ordinary enemy tests: the fresh state of every test (a
+// backdrop at the list head), rand() seeded, and lookups of what an enemy
+// made.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,17 +19,9 @@
 #include "core/tasks/task.h"
 #include "platform/audio.h"
 #include "platform/doubles/doubles.h"
+#include "tests/support/fresh_state.h"
 
 namespace enemy_test {
-
-// The scene underneath everything (a head that deletes itself would end the
-// update pass of its frame).
-class Backdrop : public TaskEx {
- public:
-  Backdrop() noexcept { type = TASK_BACKGROUND; }
-  void Update() override {}
-  void Draw(SpriteBatch*) override {}
-};
 
 // A hittable task of another class, as a large enemy or boss is.
 class OtherEnemy : public TaskEx {
@@ -45,32 +37,11 @@ class OtherEnemy : public TaskEx {
 
 constexpr float kDegree = 3.14159265f / 180.0f;
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public support::FreshTasks {
  protected:
   void SetUp() override {
-    TaskSystemInit();
-    ResetGlobals();
+    FreshTasks::SetUp();
     std::srand(1);
-    plat::ClearRecordedSounds();
-    recorder.Begin(SPRITE_ALPHABLEND);
-    ASSERT_NE(TaskNew<Backdrop>(0.0f), nullptr);
-  }
-  void TearDown() override {
-    recorder.End();
-    TaskSystemShutdown();
-    ResetGlobals();
-  }
-  static void ResetGlobals() {
-    g_gameMode = MODE_PLAY;
-    g_stageNo = STAGE_1;
-    g_stagePhase = PHASE_PLAY;
-    g_stageFrame = 0;
-    g_difficulty = DIFF_NORMAL;
-    g_scrollSpeed = 0.0f;
-    g_scrollX = 0.0f;
-    g_bossStartFrame = 0;
-    g_playState = PLAY_NORMAL;
-    g_spriteCount = 0;
   }
 
   static Enemy* Make(int32_t kind, float x, float y, float angle = 0.0f, float priority = 0.65f) {
@@ -87,13 +58,6 @@ class EnemyTest : public ::testing::Test {
     return p;
   }
   static Score* MakeScore() { return TaskNew<Score>(0.995f); }
-
-  // One draw pass into a clean record.
-  void DrawOnly() {
-    recorder.Clear();
-    TaskDrawAll(&recorder);
-  }
-  std::vector<plat::RecordingSpriteBatch::Call> Draws() const { return recorder.Draws(); }
 
   // The linked tasks of a type as their class, in list order.
   template <class T>
@@ -119,14 +83,9 @@ class EnemyTest : public ::testing::Test {
   static int ShotCount() { return static_cast<int>(TaskCount(TASK_ENEMYSHOT)); }
   // The flight angle of a bullet, from its velocity.
   static float Heading(const EnemyShot* s) { return std::atan2(s->velY, s->velX); }
-  static int SoundCount(int slot) {
-    const auto sounds = plat::RecordedSounds();
-    return static_cast<int>(
-        std::count_if(sounds.begin(), sounds.end(), [slot](const plat::RecordedSound& s) { return s.slot == slot; }));
-  }
   static std::vector<Explosion*> Explosions() { return All<Explosion>(TASK_EXPLOSION); }
-
-  plat::RecordingSpriteBatch recorder{nullptr};
 };
+
+using support::Backdrop;
 
 }  // namespace enemy_test

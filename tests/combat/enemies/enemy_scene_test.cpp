@@ -6,7 +6,6 @@
 //   KV_ENEMY_SHOT=/tmp/enemy_scene.png ./build/tests/test_combat_enemies --gtest_filter='EnemyScene*'
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,19 +69,12 @@ TEST(EnemyScene, EveryFamilyFliesFiresAndIsShotDown) {
   harness::Game game;
   harness::Options options;
   options.seed = 5;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
-  g_stageNo = STAGE_1;
-  g_stagePhase = PHASE_PLAY;
-  g_stageFrame = 0;
+  ASSERT_TRUE(harness::StartWithoutTitle(game, options));
   g_scrollSpeed = 0.5f;
-  g_scrollX = 0.0f;
-  g_difficulty = DIFF_NORMAL;
 
   ASSERT_NE(TaskNew<WaveScene>(0.3f), nullptr);
   ASSERT_NE(TaskNew<Score>(0.995f), nullptr);
-  auto* ship = TaskNew<Player>(kPlayerPriority, 320.0f, 400.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
-  ASSERT_NE(ship, nullptr);
+  ASSERT_NE(TaskNew<Player>(kPlayerPriority, 320.0f, 400.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL), nullptr);
 
   std::set<int32_t> kindsSeen;
   int bulletsSeen = 0;
@@ -95,7 +87,7 @@ TEST(EnemyScene, EveryFamilyFliesFiresAndIsShotDown) {
     const bool left = (turn / 90) % 2 == 1;
     game.HoldKeys({harness::kDikZ, left ? harness::kDikLeft : harness::kDikRight});
     if (auto* s = TaskFind<Player>(TASK_PLAYER, 0)) s->state = STATE_PLAYER_INVULNERABLE;
-    ASSERT_TRUE(game.Turns(1));
+    ASSERT_TRUE(game.Photograph(turn == 300 ? harness::ShotPath("KV_ENEMY_SHOT") : ""));
 
     const int32_t enemies = static_cast<int32_t>(TaskCount(TASK_ENEMY) + TaskCount(TASK_ENEMY_INTANGIBLE));
     mostEnemies = std::max(mostEnemies, enemies);
@@ -106,11 +98,6 @@ TEST(EnemyScene, EveryFamilyFliesFiresAndIsShotDown) {
     }
     bulletsSeen += static_cast<int>(TaskCount(TASK_ENEMYSHOT));
     for (const harness::SpriteDraw& d : game.Sprites()) enemyDraws += d.slot == TEX_ENEMY ? 1 : 0;
-    if (turn == 300) {
-      if (const char* path = std::getenv("KV_ENEMY_SHOT")) {
-        EXPECT_TRUE(game.Screenshot(path));
-      }
-    }
   }
 
   // Every family flew, with the kinds they turn into on the way.

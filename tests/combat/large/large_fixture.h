@@ -1,6 +1,5 @@
-// Shared set-up of the large-enemy tests: a fresh task system, the globals
-// the classes read, a recording sprite batch that draws nowhere, and a few
-// finders.
+// Shared set-up of the large-enemy tests: the fresh state of every test
+// (a stand-in scene at the list head), rand() seeded, and a few finders.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "core/text/message.h"
 #include "platform/audio.h"
 #include "platform/doubles/doubles.h"
+#include "tests/support/fresh_state.h"
 
 namespace large_test {
 
@@ -32,15 +32,6 @@ class StandInShip : public TaskEx {
     y = py;
     hitW = hitH = 4.0f;
   }
-  void Update() override {}
-  void Draw(SpriteBatch*) override {}
-};
-
-// The scene task that heads the list in the game (a list head that deletes
-// itself ends the pass early, which no enemy of a real scene meets).
-class StandInScene : public TaskEx {
- public:
-  StandInScene() noexcept { type = TASK_SCENE; }
   void Update() override {}
   void Draw(SpriteBatch*) override {}
 };
@@ -126,38 +117,19 @@ class TestKindEnemy : public EnemyM {
   void Draw(SpriteBatch* sprite) override { DrawWith(sprite, *TestRowOf(kind)); }
 };
 
-class LargeTest : public ::testing::Test {
+class LargeTest : public support::FreshTasks {
  protected:
+  // The list is headed by a stand-in for the scene task, as in the game (a
+  // list head that deletes itself ends the pass early, which no enemy of a
+  // real scene meets).
+  LargeTest() : FreshTasks(TASK_SCENE) {}
   void SetUp() override {
-    Reset();
-    ResetGlobals();
+    FreshTasks::SetUp();
     std::srand(7);
-    plat::ClearRecordedSounds();
     g_hookLog.clear();
-    recorder.Begin(SPRITE_ALPHABLEND);
-  }
-  void TearDown() override {
-    recorder.End();
-    TaskSystemShutdown();
-    ResetGlobals();
   }
   // A fresh task list headed by the scene.
-  static void Reset() {
-    TaskSystemInit();
-    TaskNew<StandInScene>(0.0f);
-  }
-  static void ResetGlobals() {
-    g_gameMode = MODE_PLAY;
-    g_stageNo = STAGE_1;
-    g_stagePhase = PHASE_PLAY;
-    g_stageFrame = 0;
-    g_bossStartFrame = 0;
-    g_scrollSpeed = 0.0f;
-    g_scrollX = 0.0f;
-    g_playState = PLAY_NORMAL;
-    g_hitTestCount = 0;
-    g_spriteCount = 0;
-  }
+  void Reset() { ResetTasks(); }
 
   EnemyM* Make(int32_t kind, float x, float y, float priority = 0.5f, int32_t link = 0) {
     EnemyM* e = TestRowOf(kind) != nullptr ? TaskNew<TestKindEnemy>(priority, kind, x, y, link)
@@ -178,10 +150,7 @@ class LargeTest : public ::testing::Test {
     recorder.Clear();
     if (draw) TaskDrawAll(&recorder);
   }
-  void DrawOnlyFrame() {
-    recorder.Clear();
-    TaskDrawAll(&recorder);
-  }
+  void DrawOnlyFrame() { DrawOnly(); }
   std::vector<plat::RecordingSpriteBatch::Call> Draws() const {
     std::vector<plat::RecordingSpriteBatch::Call> out;
     for (const auto& c : recorder.Draws()) {
@@ -206,13 +175,6 @@ class LargeTest : public ::testing::Test {
     return n;
   }
   static int CountType(int32_t type) { return static_cast<int>(TaskCount(type)); }
-  static int SoundCount(int slot) {
-    int n = 0;
-    for (const auto& s : plat::RecordedSounds()) n += s.slot == slot;
-    return n;
-  }
-
-  plat::RecordingSpriteBatch recorder{nullptr};
 };
 
 }  // namespace large_test

@@ -8,7 +8,6 @@
 // ship 92 that shrinks into view, then fires aimed volleys).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -27,25 +26,14 @@ using harness::Game;
 bool StartStage1(Game& game) {
   harness::Options o;
   o.seed = 7;
-  o.nullRenderer = true;  // pictures only on the turns photographed
   return harness::StartRunOnNormal(game, o) && g_stageNo == STAGE_1;
-}
-
-// One turn drawn for real, photographed.
-bool Photo(Game& game, const std::string& path) {
-  plat::SetNullRenderer(false);
-  game.Turns(1);
-  const bool ok = game.Screenshot(path);
-  plat::SetNullRenderer(true);
-  return ok;
 }
 
 TEST(Stage1Medium, CraftComeFromTheScriptAndOneLeavesAnItem) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
   ASSERT_TRUE(StartStage1(game));
-  const char* env = std::getenv("KV_MEDIUM_SHOTS");
-  const std::string prefix = env ? env : game.Folder() + "/medium";
+  auto shot = [](const char* which) { return harness::ShotPath("KV_MEDIUM_SHOTS", std::string("-") + which + ".png"); };
 
   std::set<int32_t> seen;  // medium kinds met on the way
   bool shotTarget = false, killed = false, itemShown = false;
@@ -60,27 +48,26 @@ TEST(Stage1Medium, CraftComeFromTheScriptAndOneLeavesAnItem) {
       if (r.alive && (r.type == TASK_ENEMY || r.type == TASK_ENEMY_INTANGIBLE) && r.kind >= 90 && r.kind <= 104)
         seen.insert(r.kind);
     }
-    TaskEx* target = TaskFindKind(TASK_ENEMY, 94);
-    if (!shotTarget && target != nullptr && target->y > 120.0f) {
-      EXPECT_TRUE(Photo(game, prefix + "-target.png"));
+    if (TaskEx* target = TaskFindKind(TASK_ENEMY, 94); !shotTarget && target != nullptr && target->y > 120.0f) {
+      EXPECT_TRUE(game.Photograph(shot("target")));
       shotTarget = true;
     }
-    if (!killed && target != nullptr && target->y > 160.0f) {
+    // (looked up again: the photograph was a turn of its own)
+    if (TaskEx* target = TaskFindKind(TASK_ENEMY, 94); !killed && target != nullptr && target->y > 160.0f) {
       Enemy::Damage(target, 999.0f);  // as a burst of shots would
       killed = true;
     }
     items = std::max(items, game.CountTasks(TASK_ITEM));
     if (killed && !itemShown && game.CountTasks(TASK_ITEM) > 0 && TaskFindKind(TASK_ENEMY, 94) == nullptr) {
       game.Turns(45);  // the burst has faded; the item heads for the ship
-      EXPECT_TRUE(Photo(game, prefix + "-item.png"));
+      EXPECT_TRUE(game.Photograph(shot("item")));
       itemShown = true;
     }
     if (g_stageFrame == 1880) {
-      EXPECT_TRUE(Photo(game, prefix + "-glide.png"));
+      EXPECT_TRUE(game.Photograph(shot("glide")));
     }
-    TaskEx* big = TaskFindKind(TASK_ENEMY, 92);
-    if (!shrinkingShown && big != nullptr && big->speed == 0.5f) {
-      EXPECT_TRUE(Photo(game, prefix + "-shrinking.png"));
+    if (TaskEx* big = TaskFindKind(TASK_ENEMY, 92); !shrinkingShown && big != nullptr && big->speed == 0.5f) {
+      EXPECT_TRUE(game.Photograph(shot("shrinking")));
       shrinkingShown = true;
     }
   }

@@ -1,6 +1,6 @@
-// Shared set-up of the ship, shot and item tests: a fresh task system, the
-// input object over an injected keyboard, a recording sprite batch, the
-// globals the ship reads, and small stand-ins for the tasks it meets.
+// Shared set-up of the ship, shot and item tests: the fresh state of every
+// test (a backdrop at the list head), the input object over an injected
+// keyboard, and small stand-ins for the tasks it meets.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/doubles/doubles.h"
 #include "platform/input.h"
+#include "tests/support/fresh_state.h"
 
 namespace shiptest {
 
@@ -53,49 +54,22 @@ class StandInBullet : public TaskEx {
   void Draw(SpriteBatch*) override {}
 };
 
-// The scene underneath everything, as a stage's own task would be: it keeps
-// the shots from being the head of the list (a head that deletes itself
-// ends the update pass of its frame).
-class Backdrop : public TaskEx {
- public:
-  Backdrop() noexcept { type = TASK_BACKGROUND; }
-  void Update() override {}
-  void Draw(SpriteBatch*) override {}
-};
-
-class ShipTest : public ::testing::Test {
+class ShipTest : public support::FreshTasks {
  protected:
   void SetUp() override {
-    Reset();
+    FreshTasks::SetUp();
     plat::ClearInputInjection();
     ReleaseAll();
     g_input = &input;
-    g_stageNo = STAGE_1;
-    g_stagePhase = PHASE_PLAY;
     g_stageFrame = 1;  // odd: no regeneration unless a test asks for it
-    g_difficulty = DIFF_NORMAL;
-    g_scrollSpeed = 0.0f;
-    g_scrollX = 0.0f;
-    g_spriteCount = 0;
-    plat::ClearRecordedSounds();
-    recorder.Begin(SPRITE_ALPHABLEND);
   }
   void TearDown() override {
-    recorder.End();
-    TaskSystemShutdown();
     g_input = nullptr;
     plat::ClearInputInjection();
-    g_stageNo = 0;
-    g_stagePhase = PHASE_PLAY;
-    g_stageFrame = 0;
-    g_scrollX = 0.0f;
+    FreshTasks::TearDown();
   }
-
   // A fresh task system with the backdrop at its head.
-  static void Reset() {
-    TaskSystemInit();
-    TaskNew<Backdrop>(0.0f);
-  }
+  void Reset() { ResetTasks(); }
 
   // A ship in normal state with full energy and no pods.
   Player* Ship(float px = 320.0f, float py = 300.0f, int32_t level = 0, int32_t variant = SHIP_NORMAL) {
@@ -126,6 +100,7 @@ class ShipTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
+  // The draw pass into a clean record, kept until the next one.
   void DrawOnly() {
     recorder.Clear();
     TaskDrawAll(&recorder);
@@ -158,13 +133,10 @@ class ShipTest : public ::testing::Test {
 
  protected:
   Input input;
-  plat::RecordingSpriteBatch recorder{nullptr};
   std::vector<plat::RecordingSpriteBatch::Call> draws_;
 };
 
-// Where a recorded draw lands on screen: its position under its transform.
-inline Vec2 ScreenCentre(const plat::RecordingSpriteBatch::Call& c) {
-  return c.transform.Apply({c.position.x, c.position.y});
-}
+using support::Backdrop;
+using support::ScreenCentre;
 
 }  // namespace shiptest

@@ -56,6 +56,9 @@ class Target : public TaskEx {
   }
 };
 
+// The ship, looked up afresh: a task is never held across turns.
+Player* Ship() { return TaskFind<Player>(TASK_PLAYER, 0); }
+
 Vec2 ScreenCentre(const SpriteDraw& d) { return d.transform.Apply({d.position.x, d.position.y}); }
 
 int CountDraws(const std::vector<SpriteDraw>& sprites, int slot, Rect src) {
@@ -84,8 +87,9 @@ struct Seen {
 class Scene {
  public:
   explicit Scene(harness::Game& g) : game(g) {}
-  std::vector<SpriteDraw> Turn() {
-    EXPECT_TRUE(game.Turns(1));
+  // One turn (photographed when a path is given).
+  std::vector<SpriteDraw> Turn(const std::string& photo = "") {
+    EXPECT_TRUE(game.Photograph(photo));
     return game.Sprites();
   }
   Seen Hold(std::initializer_list<int> keys, int turns) {
@@ -108,31 +112,23 @@ TEST(ShipScene, FliesBanksFiresEveryWeaponPicksUpItemsAndExplodes) {
   harness::Game game;
   harness::Options options;
   options.seed = 3;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
-  g_stageNo = STAGE_1;
-  g_stagePhase = PHASE_PLAY;
-  g_stageFrame = 0;
-  g_scrollSpeed = 0.0f;
-  g_scrollX = 0.0f;
-  g_difficulty = DIFF_NORMAL;
+  ASSERT_TRUE(harness::StartWithoutTitle(game, options));
 
   ASSERT_NE(TaskNew<Clock>(0.3f), nullptr);
   for (float tx : {200.0f, 320.0f, 440.0f}) ASSERT_NE(TaskNew<Target>(0.6f, tx, 90.0f), nullptr);
-  auto* ship = TaskNew<Player>(kPlayerPriority, 320.0f, 380.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
-  ASSERT_NE(ship, nullptr);
+  ASSERT_NE(TaskNew<Player>(kPlayerPriority, 320.0f, 380.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL), nullptr);
   Scene scene(game);
 
   // The first turn readies the ship; a direction held before a turn shows
   // in that turn's own drawing.
   scene.Turn();
-  const float x0 = ship->x;
+  const float x0 = Ship()->x;
   game.HoldKeys({harness::kDikLeft});
   const auto first = scene.Turn();
   const SpriteDraw* drawn = ShipSprite(first);
   ASSERT_NE(drawn, nullptr);
-  EXPECT_LT(ship->x, x0);
-  EXPECT_FLOAT_EQ(ScreenCentre(*drawn).x, ship->x);
+  EXPECT_LT(Ship()->x, x0);
+  EXPECT_FLOAT_EQ(ScreenCentre(*drawn).x, Ship()->x);
 
   // Banking: hard left, then back through level to hard right.
   scene.Hold({harness::kDikLeft}, 24);
@@ -142,14 +138,14 @@ TEST(ShipScene, FliesBanksFiresEveryWeaponPicksUpItemsAndExplodes) {
   EXPECT_EQ(ShipSprite(game.Sprites())->src.left, 6 * 32);
   scene.Hold({}, 30);
   EXPECT_EQ(ShipSprite(game.Sprites())->src.left, 3 * 32);
-  ship->SetPosition(320.0f, 380.0f);
+  Ship()->SetPosition(320.0f, 380.0f);
 
   for (int level = 0; level <= 2; ++level) {
     SCOPED_TRACE(testing::Message() << "level " << level);
-    ASSERT_EQ(ship->shotLevel, level);
-    ASSERT_EQ(ship->missileLevel, level);
-    ASSERT_EQ(ship->laserLevel, level);
-    ship->hp = ship->maxHp;
+    ASSERT_EQ(Ship()->shotLevel, level);
+    ASSERT_EQ(Ship()->missileLevel, level);
+    ASSERT_EQ(Ship()->laserLevel, level);
+    Ship()->hp = Ship()->maxHp;
     const Seen shots = scene.Hold({harness::kDikX}, 40);
     EXPECT_GT(shots.mainShot, 0);
     EXPECT_GT(shots.muzzle, 0);
@@ -161,47 +157,45 @@ TEST(ShipScene, FliesBanksFiresEveryWeaponPicksUpItemsAndExplodes) {
     EXPECT_GT(volley.missile, 0);
     scene.Hold({}, 40);
     // A weapon item dropped on the ship raises every level.
-    ASSERT_NE(TaskNew<Item>(kItemPriority, ship->x, ship->y - 40.0f, 1.5707964f), nullptr);
+    ASSERT_NE(TaskNew<Item>(kItemPriority, Ship()->x, Ship()->y - 40.0f, 1.5707964f), nullptr);
     const auto withItem = scene.Turn();
     EXPECT_EQ(CountDraws(withItem, TEX_PLAYER, {0, 64, 32, 96}), 1);
     scene.Hold({}, 30);
     EXPECT_EQ(game.CountTasks(TASK_ITEM), 0);
   }
-  EXPECT_EQ(ship->shotLevel, 2);
+  EXPECT_EQ(Ship()->shotLevel, 2);
 
   // A shield item: the ring shows.
-  auto* shield = TaskNew<Item>(kItemPriority, ship->x, ship->y - 30.0f, 1.5707964f);
+  auto* shield = TaskNew<Item>(kItemPriority, Ship()->x, Ship()->y - 30.0f, 1.5707964f);
   ASSERT_NE(shield, nullptr);
   shield->cell = ITEM_SHIELD;
   scene.Hold({}, 20);
-  EXPECT_EQ(ship->shieldCount, 3);
+  EXPECT_EQ(Ship()->shieldCount, 3);
   EXPECT_EQ(CountDraws(game.Sprites(), TEX_PLAYER, {160, 32, 192, 72}), 1);
 
   // Full power for the picture: every weapon's shots in the air at once.
-  ship->hp = ship->maxHp;
+  Ship()->hp = Ship()->maxHp;
   scene.Hold({harness::kDikX}, 12);
   scene.Hold({harness::kDikZ, harness::kDikX}, 6);
   scene.Hold({harness::kDikZ}, 3);
   // The pop-ups of the pickups would cover the ship.
   while (Task* popUp = TaskFind(TASK_NONE, 0)) popUp->Delete();
-  const auto picture = scene.Turn();
+  const auto picture = scene.Turn(harness::ShotPath("KV_PLAYER_SHOT"));
   EXPECT_GT(CountDraws(picture, TEX_MYSHOT, {0, 0, 8, 32}), 0);
   EXPECT_GT(CountDraws(picture, TEX_MYSHOT, {56, 0, 64, 32}), 0);
   int missiles = 0;
   for (int f = 0; f < 4; ++f) missiles += CountDraws(picture, TEX_MYSHOT, {24 * f, 64, 24 * f + 24, 88});
   EXPECT_GT(missiles, 0);
   EXPECT_EQ(CountDraws(picture, TEX_PLAYER, {160, 32, 192, 72}), 1);
-  const char* path = std::getenv("KV_PLAYER_SHOT");
-  EXPECT_TRUE(game.Screenshot(path ? path : "/tmp/ship_scene.png"));
   scene.Hold({}, 40);
 
   // Hit: a bullet is absorbed by a charge, a body is not.
-  ship->Damage(kDamageBullet);
-  EXPECT_EQ(ship->shieldCount, 2);
+  Ship()->Damage(kDamageBullet);
+  EXPECT_EQ(Ship()->shieldCount, 2);
   scene.Turn();
   EXPECT_NE(ShipSprite(game.Sprites()), nullptr);
-  ship->Damage(kDamageHeavy);
-  EXPECT_EQ(ship->state, STATE_PLAYER_DOWN);
+  Ship()->Damage(kDamageHeavy);
+  EXPECT_EQ(Ship()->state, STATE_PLAYER_DOWN);
   const auto down = scene.Turn();
   EXPECT_EQ(ShipSprite(down), nullptr);
   int fire = 0;
@@ -226,10 +220,7 @@ namespace {
 TEST(ShipScene, PicturesAtTheSizeTheGameDrawsThem) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Game game;
-  harness::Options options;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
-  g_stageNo = STAGE_1;
+  ASSERT_TRUE(harness::StartWithoutTitle(game));
   g_stagePhase = PHASE_NO_CONTROL;  // the ships stand still with the cells given
   g_stageFrame = 2;
   ASSERT_NE(TaskNew<Clock>(0.3f), nullptr);
@@ -270,7 +261,7 @@ TEST(ShipScene, PicturesAtTheSizeTheGameDrawsThem) {
   for (int32_t k : {MYSHOT_FX_EXHAUST, MYSHOT_FX_SMOKE, MYSHOT_FX_TRAIL, MYSHOT_FX_OPTION_LOST})
     TaskNew<MyShot>(0.41f, k, 80.0f + 60.0f * (k - MYSHOT_FX_EXHAUST), 320.0f, 0.0f, 0, 0.0f);
 
-  ASSERT_TRUE(game.Turns(1));
+  ASSERT_TRUE(game.Photograph(harness::ShotPath("KV_PLAYER_SHEET")));
   const auto sprites = game.Sprites();
   EXPECT_EQ(CountDraws(sprites, TEX_MYSHOT, RegionRect(sheets::myshot1::kMuzzleFlash, 0)), 1);
   EXPECT_EQ(CountDraws(sprites, TEX_MYSHOT, RegionRect(sheets::myshot1::kHitSpark, 0)), 1);
@@ -279,8 +270,6 @@ TEST(ShipScene, PicturesAtTheSizeTheGameDrawsThem) {
     EXPECT_EQ(CountDraws(sprites, TEX_PLAYER, RegionRect(sheets::player1::kEasyShipBankCells, c)), 1);
     EXPECT_EQ(CountDraws(sprites, TEX_PLAYER, RegionRect(sheets::player1::kNormalShipBankCells, c)), c == 3 ? 3 : 1);
   }
-  const char* path = std::getenv("KV_PLAYER_SHEET");
-  EXPECT_TRUE(game.Screenshot(path ? path : "/tmp/ship_pictures.png"));
   game.Stop();
 }
 
@@ -295,23 +284,20 @@ namespace {
 TEST(ShipScene, ThePlayerControllerBringsAShipThatFliesAndFires) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Game game;
-  harness::Options options;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
+  ASSERT_TRUE(harness::StartWithoutTitle(game));
   g_stageNo = STAGE_2;
-  g_stagePhase = PHASE_PLAY;
   ASSERT_NE(TaskNew<Clock>(0.3f), nullptr);
   ASSERT_NE(TaskNew<ControlPlayer>(0.8f, 0), nullptr);
   ASSERT_NE(TaskNew<LifeBar>(0.9f, 0), nullptr);
   ASSERT_NE(TaskNew<Score>(0.995f), nullptr);
   ASSERT_TRUE(game.Turns(3));
-  auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
-  ASSERT_NE(ship, nullptr);
-  EXPECT_EQ(ship->state, STATE_NORMAL);
-  const float x = ship->x;
+  ASSERT_NE(Ship(), nullptr);
+  EXPECT_EQ(Ship()->state, STATE_NORMAL);
+  const float x = Ship()->x;
   game.HoldKeys({harness::kDikLeft, harness::kDikX});
   ASSERT_TRUE(game.Turns(12));
-  EXPECT_LT(ship->x, x);
+  ASSERT_NE(Ship(), nullptr);
+  EXPECT_LT(Ship()->x, x);
   EXPECT_GT(game.CountTasks(TASK_MYSHOT), 0);
   EXPECT_NE(ShipSprite(game.Sprites()), nullptr);
   game.Stop();
@@ -327,24 +313,21 @@ namespace {
 TEST(ShipScene, ARunOnStageOneGlidesTheShipInAndItFires) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Game game;
-  harness::Options options;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
+  ASSERT_TRUE(harness::StartWithoutTitle(game));
   StartRun(1);
   ASSERT_TRUE(game.Turns(2));
-  auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
-  ASSERT_NE(ship, nullptr);
-  EXPECT_FLOAT_EQ(ship->y, 496.0f);
+  ASSERT_NE(Ship(), nullptr);
+  EXPECT_FLOAT_EQ(Ship()->y, 496.0f);
   ASSERT_TRUE(game.Turns(260));
-  ship = TaskFind<Player>(TASK_PLAYER, 0);
-  ASSERT_NE(ship, nullptr);
-  EXPECT_LT(ship->y, 464.0f);
+  ASSERT_NE(Ship(), nullptr);
+  EXPECT_LT(Ship()->y, 464.0f);
   ASSERT_TRUE(game.Turns(360));
   ASSERT_EQ(g_stagePhase, PHASE_PLAY);
-  const float x = ship->x;
+  const float x = Ship()->x;
   game.HoldKeys({harness::kDikLeft, harness::kDikX});
   ASSERT_TRUE(game.Turns(12));
-  EXPECT_LT(ship->x, x);
+  ASSERT_NE(Ship(), nullptr);
+  EXPECT_LT(Ship()->x, x);
   EXPECT_GT(game.CountTasks(TASK_MYSHOT), 0);
   game.Stop();
 }

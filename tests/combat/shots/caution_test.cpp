@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "combat/enemies/caution.h"
-#include "combat/enemies/control_enemy.h"
+#include "combat/enemies/enemy.h"
 #include "core/audio/sound.h"
+#include "core/tasks/find.h"
 #include "core/graphics/texture.h"
 #include "tests/combat/shots/shots_fixture.h"
 
@@ -14,31 +15,29 @@ namespace {
 
 using shots::ShotsTest;
 
-// Stands in for the enemy factory: records what it was asked to make.
+// The enemies alive now, as the warning signs' spawns left them (the sign
+// tests run no enemy's update).
 struct Made {
   float priority;
   int kind;
-  float x, y, angle;
+  float x, y;
 };
-std::vector<Made> g_made;
-TaskEx* RecordEnemy(float priority, int32_t kind, float x, float y, float angle) {
-  g_made.push_back({priority, kind, x, y, angle});
-  return nullptr;
-}
 
 class CautionTest : public ShotsTest {
  protected:
-  void SetUp() override {
-    ShotsTest::SetUp();
-    g_made.clear();
-    saved_ = g_enemyFactory;
-    g_enemyFactory.enemy = RecordEnemy;
+  static std::vector<Made> Enemies() {
+    std::vector<Made> out;
+    for (int32_t type : {TASK_ENEMY, TASK_ENEMY_INTANGIBLE}) {
+      for (int32_t i = 0; auto* e = TaskFind<Enemy>(type, i); ++i)
+        out.push_back({e->priority, e->kind, e->x, e->y});
+    }
+    return out;
   }
-  void TearDown() override {
-    g_enemyFactory = saved_;
-    ShotsTest::TearDown();
+  static void RemoveEnemies() {
+    for (int32_t type : {TASK_ENEMY, TASK_ENEMY_INTANGIBLE}) {
+      while (Task* e = TaskFind(type, 0)) e->Delete();
+    }
   }
-  EnemyFactory saved_;
 };
 
 TEST_F(CautionTest, SignStandsByKindAndBringsItsEnemyBeyondTheEdge) {
@@ -60,7 +59,7 @@ TEST_F(CautionTest, SignStandsByKindAndBringsItsEnemyBeyondTheEdge) {
       {999, 320, 0, 320, 32, CAUTION_TOP, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    g_made.clear();
+    RemoveEnemies();
     Caution* s = TaskNew<Caution>(kCautionPriority, c.kind, c.x, c.y);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->type, TASK_CAUTION);
@@ -68,16 +67,16 @@ TEST_F(CautionTest, SignStandsByKindAndBringsItsEnemyBeyondTheEdge) {
     EXPECT_EQ(s->y, c.signY) << c.kind;
     EXPECT_EQ(s->cell, c.side) << c.kind;
     EXPECT_EQ(UpdatesUntilGone(s, 200), 101) << c.kind;
+    const std::vector<Made> made = Enemies();
     if (!c.enemy) {
-      EXPECT_TRUE(g_made.empty()) << c.kind;
+      EXPECT_TRUE(made.empty()) << c.kind;
       continue;
     }
-    ASSERT_EQ(g_made.size(), 1u) << c.kind;
-    EXPECT_EQ(g_made[0].kind, c.kind);
-    EXPECT_EQ(g_made[0].x, c.ex) << c.kind;
-    EXPECT_EQ(g_made[0].y, c.ey) << c.kind;
-    EXPECT_EQ(g_made[0].priority, c.priority) << c.kind;
-    EXPECT_EQ(g_made[0].angle, 0.0f);
+    ASSERT_EQ(made.size(), 1u) << c.kind;
+    EXPECT_EQ(made[0].kind, c.kind);
+    EXPECT_EQ(made[0].x, c.ex) << c.kind;
+    EXPECT_EQ(made[0].y, c.ey) << c.kind;
+    EXPECT_EQ(made[0].priority, c.priority) << c.kind;
   }
 }
 
@@ -98,10 +97,10 @@ TEST_F(CautionTest, SoundOnTheSecondUpdateShrinkWaitFadeThenTheEnemyOnThe101st) 
     EXPECT_EQ(s->alpha, alpha) << n;
   }
   EXPECT_EQ(s->alpha, 7);
-  EXPECT_TRUE(g_made.empty());
+  EXPECT_TRUE(Enemies().empty());
   s->Update();
   EXPECT_FALSE(s->alive);
-  EXPECT_EQ(g_made.size(), 1u);
+  EXPECT_EQ(Enemies().size(), 1u);
   EXPECT_EQ(Sounds(), std::vector<int>{SE_CAUTION});
 
   // In f32 the shrink by 0.05 does not land on 1.0: the 20th step leaves a

@@ -1,5 +1,5 @@
-// Shared set-up of the enemy-shot and warning-sign tests: a fresh task
-// system, the globals the shots read, a real ship and pods placed by the
+// Shared set-up of the enemy-shot and warning-sign tests: the fresh state of
+// every test (nothing at the list head), a real ship and pods placed by the
 // test (their own updates never run: each test steps only what it names).
 #pragma once
 #include <gtest/gtest.h>
@@ -13,29 +13,13 @@
 #include "core/tasks/task.h"
 #include "platform/audio.h"
 #include "platform/doubles/doubles.h"
+#include "tests/support/fresh_state.h"
 
 namespace shots {
 
-class ShotsTest : public ::testing::Test {
+class ShotsTest : public support::FreshTasks {
  protected:
-  void SetUp() override {
-    TaskSystemInit();
-    g_gameMode = MODE_PLAY;
-    g_stageNo = STAGE_1;
-    g_stagePhase = PHASE_PLAY;
-    g_playState = PLAY_NORMAL;
-    g_scrollSpeed = 0.0f;
-    g_spriteCount = 0;
-    plat::ClearRecordedSounds();
-    recorder.Begin(0);
-  }
-  void TearDown() override {
-    recorder.End();
-    TaskSystemShutdown();
-    g_stageNo = 0;
-    g_stagePhase = PHASE_IDLE;
-    g_gameMode = MODE_PLAY;
-  }
+  ShotsTest() : FreshTasks(TASK_NONE, 0) {}
 
   // A ship at (x, y) with a 4 x 4 half box, in the normal state, with
   // shield charges enough to take any number of ordinary bullets.
@@ -86,8 +70,6 @@ class ShotsTest : public ::testing::Test {
     t->Draw(&recorder);
     return recorder.Draws();
   }
-
-  plat::RecordingSpriteBatch recorder{nullptr};
 };
 
 }  // namespace shots

@@ -6,13 +6,13 @@
 //   ctest --test-dir build -R ShotsScene
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "combat/enemies/caution.h"
 #include "combat/enemies/control_enemy.h"
 #include "combat/enemies/enemy_shot.h"
+#include "core/data/sheets/bosses.h"
 #include "core/data/sheets/ui.h"
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
@@ -23,9 +23,9 @@ namespace {
 
 // The scene underneath: the right half of the screen in a light grey, made
 // from the gauge bar's pure white cell.
-class Backdrop : public TaskEx {
+class LightHalf : public TaskEx {
  public:
-  Backdrop() noexcept { type = TASK_BACKGROUND; }
+  LightHalf() noexcept { type = TASK_BACKGROUND; }
   void Update() override {}
   void Draw(SpriteBatch* sprite) override {
     const Rect bar = RegionRect(sheets::lifebar1::kGaugeBar, 0);
@@ -47,14 +47,10 @@ TEST(ShotsScene, EveryKindInFlightOverDarkAndLight) {
   harness::Game game;
   harness::Options options;
   options.seed = 3;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
-  g_stageNo = STAGE_1;
-  g_stagePhase = PHASE_PLAY;
-  g_scrollSpeed = 0.0f;
-  LoadTexture("DATA/KDAT/a-bil1.kdat", 256, 256, TEX_BG_B);  // the particles' sheet
+  ASSERT_TRUE(harness::StartWithoutTitle(game, options));
+  LoadSheet(sheets::bil1::kSheet, TEX_BG_B);  // the particles' sheet
 
-  ASSERT_NE(TaskNew<Backdrop>(0.0f), nullptr);
+  ASSERT_NE(TaskNew<LightHalf>(0.0f), nullptr);
   for (bool light : {false, true}) {
     for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
       const int kind = kKinds[i];
@@ -68,7 +64,8 @@ TEST(ShotsScene, EveryKindInFlightOverDarkAndLight) {
                 nullptr);
     }
   }
-  game.Turns(5);
+  game.Turns(4);
+  EXPECT_TRUE(game.Photograph(harness::ShotPath("KV_SHOTS_SHOT")));
 
   // Every bullet kind is drawn in both halves from its sheet (7, 10 and 11
   // through their trails).
@@ -78,29 +75,23 @@ TEST(ShotsScene, EveryKindInFlightOverDarkAndLight) {
   EXPECT_TRUE(slots.count(TEX_ENEMYSHOT16X16));
   EXPECT_TRUE(slots.count(TEX_LIFEBAR));
   EXPECT_TRUE(slots.count(TEX_BG_B));
-  const char* path = std::getenv("KV_SHOTS_SHOT");
-  EXPECT_TRUE(game.Screenshot(path ? path : "/tmp/shots.png"));
   game.Stop();
 }
 
 TEST(ShotsScene, FourSignsAtTheEdges) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Game game;
-  harness::Options options;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
-  g_stageNo = STAGE_1;
-  ASSERT_NE(TaskNew<Backdrop>(0.0f), nullptr);
+  ASSERT_TRUE(harness::StartWithoutTitle(game));
+  ASSERT_NE(TaskNew<LightHalf>(0.0f), nullptr);
   ASSERT_NE(TaskNew<Caution>(kCautionPriority, 5, 0, 120), nullptr);     // left
   ASSERT_NE(TaskNew<Caution>(kCautionPriority, 60, 640, 240), nullptr);  // right
   ASSERT_NE(TaskNew<Caution>(kCautionPriority, 75, 200, 480), nullptr);  // bottom
   ASSERT_NE(TaskNew<Caution>(kCautionPriority, 999, 440, 0), nullptr);   // top
-  game.Turns(30);  // shrunk to their resting size
+  game.Turns(29);  // shrunk to their resting size
+  EXPECT_TRUE(game.Photograph(harness::ShotPath("KV_CAUTION_SHOT")));
   int signs = 0;
   for (const auto& d : game.Sprites()) signs += d.slot == TEX_TITLE;
   EXPECT_EQ(signs, 4);
-  const char* path = std::getenv("KV_CAUTION_SHOT");
-  EXPECT_TRUE(game.Screenshot(path ? path : "/tmp/caution.png"));
   game.Stop();
 }
 

@@ -1,8 +1,9 @@
 // The enemy spawner: the script parser and loader, the spawn loop by exact
-// frame, phase gating, the spawn table and the boss request, with the
-// enemy factory stood in for by a recorder.
+// frame, phase gating, the spawn table and the boss request, read from the
+// enemies the real classes make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,66 +14,41 @@
 
 #include "combat/enemies/caution.h"
 #include "combat/enemies/control_enemy.h"
+#include "combat/enemies/enemy.h"
+#include "combat/large/enemy_m.h"
 #include "combat/player/score.h"
 #include "core/data/scramble.h"
 #include "core/state/globals.h"
+#include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
+#include "tests/harness/timeline.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
-enum class Cls { Enemy, EnemyM, Boss };
+enum class Cls { Enemy, EnemyM };
+// An enemy the spawner made, as it stood when it was made.
 struct Made {
   Cls cls;
   float priority;
   int kind;
   float x, y;
   int link;
-  int phaseAtCreation;
 };
-std::vector<Made> g_made;
-bool g_bossesBuilt = true;
-
-TaskEx* RecordEnemy(float priority, int32_t kind, float x, float y, float) {
-  g_made.push_back({Cls::Enemy, priority, kind, x, y, 0, g_stagePhase});
-  return nullptr;
-}
-TaskEx* RecordEnemyM(float priority, int32_t kind, float x, float y, int32_t link) {
-  g_made.push_back({Cls::EnemyM, priority, kind, x, y, link, g_stagePhase});
-  return nullptr;
-}
-TaskEx* RecordBoss(float priority, int32_t kind, float x, float y, int32_t link) {
-  g_made.push_back({Cls::Boss, priority, kind, x, y, link, g_stagePhase});
-  return nullptr;
-}
-bool RecordBossBuilt(int32_t) { return g_bossesBuilt; }
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-class SpawnerTest : public ::testing::Test {
+class SpawnerTest : public support::FreshTasks {
  protected:
   void SetUp() override {
-    TaskSystemInit();
-    g_gameMode = MODE_PLAY;
-    g_stagePhase = PHASE_PLAY;
-    g_stageFrame = 0;
-    g_difficulty = DIFF_NORMAL;
-    g_made.clear();
-    g_bossesBuilt = true;
-    saved_ = g_enemyFactory;
-    g_enemyFactory = EnemyFactory{RecordEnemy, RecordEnemyM, RecordBoss, RecordBossBuilt};
-    plat::ClearRecordedMessageBoxes();
+    FreshTasks::SetUp();
     dir_ = std::filesystem::temp_directory_path() / ("kv_spawner_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
-    g_enemyFactory = saved_;
-    TaskSystemShutdown();
     std::filesystem::remove_all(dir_);
-    g_gameMode = MODE_PLAY;
-    g_stagePhase = PHASE_IDLE;
-    g_stageFrame = 0;
-    g_stageNo = 0;
+    FreshTasks::TearDown();
   }
 
   // A spawner with no file (script 0) holding the given values.
@@ -85,10 +61,19 @@ class SpawnerTest : public ::testing::Test {
     g_stageNo = stage;
     return c;
   }
-  // Runs the spawner at frame f.
-  static void At(ControlEnemy* c, uint32_t f) {
+  // Runs the spawner at frame f and records the enemies that call made (in
+  // the order they were made: the arena's order).
+  void At(ControlEnemy* c, uint32_t f) {
+    const uint32_t top = harness::ArenaTop();
     g_stageFrame = f;
     c->Update();
+    for (TaskEx* t : harness::TasksFrom(top)) {
+      if (auto* m = dynamic_cast<EnemyM*>(t)) {
+        made.push_back({Cls::EnemyM, m->priority, m->kind, m->x, m->y, m->link});
+      } else if (dynamic_cast<Enemy*>(t) != nullptr) {
+        made.push_back({Cls::Enemy, t->priority, t->kind, t->x, t->y, 0});
+      }
+    }
   }
   std::string WriteScrambled(const std::string& name, const std::vector<uint8_t>& plain) {
     std::vector<uint8_t> stored(plain.size());
@@ -102,7 +87,7 @@ class SpawnerTest : public ::testing::Test {
     return path;
   }
 
-  EnemyFactory saved_;
+  std::vector<Made> made;
   std::filesystem::path dir_;
 };
 
@@ -205,28 +190,28 @@ TEST_F(SpawnerTest, EqualFramesSpawnTogetherTheNextFrameOnItsOwn) {
   ControlEnemy* c = Spawner({200, 1, 100, 50, 200, 2, 200, 50, 200, 3, 300, 50, 201, 4, 400, 50});
   ASSERT_NE(c, nullptr);
   At(c, 199);
-  EXPECT_TRUE(g_made.empty());
+  EXPECT_TRUE(made.empty());
   At(c, 200);
-  ASSERT_EQ(g_made.size(), 3u);
-  EXPECT_EQ(g_made[2].kind, 3);
-  EXPECT_EQ(g_made[0].x, 100.0f);
-  EXPECT_EQ(g_made[0].y, 34.0f);  // 16 above the record
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(made[2].kind, 3);
+  EXPECT_EQ(made[0].x, 100.0f);
+  EXPECT_EQ(made[0].y, 34.0f);  // 16 above the record
   At(c, 201);
-  ASSERT_EQ(g_made.size(), 4u);
-  EXPECT_EQ(g_made[3].kind, 4);
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_EQ(made[3].kind, 4);
   EXPECT_EQ(c->counter, 16);
   // After the last record the cursor rests and nothing more comes, not even
   // at frame 0 (the closing 0 is no record).
   At(c, 0);
   At(c, 202);
-  EXPECT_EQ(g_made.size(), 4u);
+  EXPECT_EQ(made.size(), 4u);
 }
 
 TEST_F(SpawnerTest, APassedRecordBlocksTheRest) {
   ControlEnemy* c = Spawner({100, 1, 0, 0, 150, 2, 0, 0});
   ASSERT_NE(c, nullptr);
   for (uint32_t f = 120; f < 400; ++f) At(c, f);
-  EXPECT_TRUE(g_made.empty());
+  EXPECT_TRUE(made.empty());
   EXPECT_EQ(c->counter, 0);
 }
 
@@ -234,15 +219,15 @@ TEST_F(SpawnerTest, EmptyOrPartialScriptsSpawnNothingBeyondTheirWholeRecords) {
   ControlEnemy* empty = Spawner({});
   ASSERT_NE(empty, nullptr);
   At(empty, 0);
-  EXPECT_TRUE(g_made.empty());
+  EXPECT_TRUE(made.empty());
   empty->Delete();
   ControlEnemy* partial = Spawner({5, 1, 10, 20, 5, 2});
   ASSERT_NE(partial, nullptr);
   At(partial, 5);
-  ASSERT_EQ(g_made.size(), 1u);
+  ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(partial->counter, 4);
   At(partial, 0);
-  EXPECT_EQ(g_made.size(), 1u);
+  EXPECT_EQ(made.size(), 1u);
 }
 
 TEST_F(SpawnerTest, SpawnsOnlyInPlayPhasesAndNotWhilePausedOrAfterALoadError) {
@@ -260,14 +245,14 @@ TEST_F(SpawnerTest, SpawnsOnlyInPlayPhasesAndNotWhilePausedOrAfterALoadError) {
       {PHASE_PLAY, MODE_LOAD_ERROR, false},
   };
   for (const Case& c : cases) {
-    TaskSystemInit();
-    g_made.clear();
+    ResetTasks();
+    made.clear();
     ControlEnemy* s = Spawner({10, 1, 0, 0});
     ASSERT_NE(s, nullptr);
     g_stagePhase = c.phase;
     g_gameMode = c.mode;
     At(s, 10);
-    EXPECT_EQ(!g_made.empty(), c.spawns) << c.phase << " " << c.mode;
+    EXPECT_EQ(!made.empty(), c.spawns) << c.phase << " " << c.mode;
   }
   g_gameMode = MODE_PLAY;
 }
@@ -294,8 +279,8 @@ TEST_F(SpawnerTest, SpawnTableRoutesCountsAndPlacesEachKind) {
       {0, 1, 0, 0.65f, true},     {200, 1, 0, 0.65f, true},   {29, 1, 0, 0.65f, true},
   };
   for (const Case& c : cases) {
-    TaskSystemInit();
-    g_made.clear();
+    ResetTasks();
+    made.clear();
     Score* score = TaskNew<Score>(0.995f);
     ASSERT_NE(score, nullptr);
     ControlEnemy* s = Spawner({7, c.kind, 300, 200}, c.stage);
@@ -303,20 +288,22 @@ TEST_F(SpawnerTest, SpawnTableRoutesCountsAndPlacesEachKind) {
     At(s, 7);
     EXPECT_EQ(score->appeared, c.counted ? 1 : 0) << c.kind;
     if (c.cls == 2) {
-      EXPECT_TRUE(g_made.empty());
+      EXPECT_TRUE(made.empty());
       ASSERT_EQ(TaskCount(TASK_CAUTION), 1u) << c.kind;
       const auto* sign = static_cast<Caution*>(TaskFind(TASK_CAUTION, 0));
       EXPECT_EQ(sign->kind, c.kind);
       EXPECT_EQ(sign->priority, c.priority);
       continue;
     }
-    ASSERT_EQ(g_made.size(), 1u) << c.kind;
-    EXPECT_EQ(g_made[0].cls, c.cls == 0 ? Cls::Enemy : Cls::EnemyM) << c.kind;
-    EXPECT_EQ(g_made[0].priority, c.priority) << c.kind;
-    EXPECT_EQ(g_made[0].kind, c.kind);
-    EXPECT_EQ(g_made[0].x, 300.0f);
-    EXPECT_EQ(g_made[0].y, c.cls == 0 ? 184.0f : 136.0f) << c.kind;
-    EXPECT_EQ(g_made[0].link, 0);
+    // The first made is the spawned one (a kind may bring pieces of its own,
+    // or turn into the kind it flies as: its class decides).
+    ASSERT_GE(made.size(), 1u) << c.kind;
+    EXPECT_EQ(made[0].cls, c.cls == 0 ? Cls::Enemy : Cls::EnemyM) << c.kind;
+    EXPECT_EQ(made[0].priority, c.priority) << c.kind;
+    EXPECT_EQ(made[0].link, 0);
+    if (c.kind >= 80 && c.kind <= 89) continue;  // these kinds set their own place
+    EXPECT_EQ(made[0].x, 300.0f) << c.kind;
+    EXPECT_EQ(made[0].y, c.cls == 0 ? 184.0f : 136.0f) << c.kind;  // 16 or 64 above the record
   }
 }
 
@@ -334,14 +321,14 @@ TEST_F(SpawnerTest, BossRequestPerStage) {
     int difficulty;
     uint32_t frame;
     int phaseAfter;
-    int phaseAtCreation;
+    bool phaseFirst;  // the phase is the boss's already while its pieces are made
     std::vector<Piece> pieces;
   };
   const Case cases[] = {
-      {1, DIFF_NORMAL, 6000, PHASE_BOSS, PHASE_BOSS_REQUEST,
+      {1, DIFF_NORMAL, 6000, PHASE_BOSS, false,
        {{10001, 320, -96, 0, 0.422f}, {1001, 368, -108, 0, 0.421f}, {1000, 272, -108, 0, 0.421f}}},
-      {2, DIFF_NORMAL, 10600, PHASE_BOSS, PHASE_BOSS_REQUEST, {{10002, 420, -128, 0, 0.45f}}},
-      {3, DIFF_NORMAL, 1900, PHASE_PLAY, PHASE_BOSS_REQUEST,
+      {2, DIFF_NORMAL, 10600, PHASE_BOSS, false, {{10002, 420, -128, 0, 0.45f}}},
+      {3, DIFF_NORMAL, 1900, PHASE_PLAY, false,
        {{10003, 520, 480, 0, 0.367f},
         {1020, 520, 480, 1, 0.366f},
         {1020, 520, 480, 2, 0.365f},
@@ -349,54 +336,71 @@ TEST_F(SpawnerTest, BossRequestPerStage) {
         {1020, 520, 480, 4, 0.363f},
         {1020, 520, 480, 5, 0.362f},
         {1020, 520, 480, 6, 0.361f}}},
-      {3, DIFF_NORMAL, 12000, PHASE_BOSS, PHASE_BOSS_REQUEST, {{10004, 320, -500, 0, 0.461f}}},
-      {4, DIFF_NORMAL, 14200, PHASE_BOSS, PHASE_BOSS, {{10005, 320, 800, 0, 0.702f}}},
-      {5, DIFF_EASY, 12000, PHASE_BOSS, PHASE_BOSS, {{10006, 320, -96, 0, 0.49f}}},
-      {5, DIFF_HARD, 11150, PHASE_BOSS, PHASE_BOSS, {{10007, 120, -96, 0, 0.59f}}},
-      {7, DIFF_NORMAL, 161, PHASE_BOSS, PHASE_BOSS_REQUEST, {{10009, 320, 240, 0, 0.47f}}},
-      {6, DIFF_NORMAL, 100, PHASE_BOSS_REQUEST, 0, {}},
-      {8, DIFF_NORMAL, 100, PHASE_BOSS_REQUEST, 0, {}},
+      {3, DIFF_NORMAL, 5000, PHASE_BOSS, false, {{10004, 320, -500, 0, 0.461f}}},
+      {4, DIFF_NORMAL, 14200, PHASE_BOSS, true, {{10005, 320, 800, 0, 0.702f}}},
+      {5, DIFF_EASY, 12000, PHASE_BOSS, true, {{10006, 320, -96, 0, 0.49f}}},
+      {5, DIFF_HARD, 11150, PHASE_BOSS, true, {{10007, 120, -96, 0, 0.59f}}},
+      {5, DIFF_NORMAL, 11150, PHASE_BOSS, true, {{10007, 120, -96, 0, 0.59f}}},
+      {7, DIFF_NORMAL, 161, PHASE_BOSS, false, {{10009, 320, 240, 0, 0.47f}}},
+      {6, DIFF_NORMAL, 100, 0, false, {}},
+      {8, DIFF_NORMAL, 100, 0, false, {}},
   };
   for (const Case& c : cases) {
-    TaskSystemInit();
-    g_made.clear();
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " frame " << c.frame);
+    g_stageNo = c.stage;
     g_difficulty = c.difficulty;
-    ControlEnemy* s = Spawner({}, c.stage);
-    ASSERT_NE(s, nullptr);
-    g_stagePhase = PHASE_BOSS_REQUEST;
-    At(s, c.frame);
-    EXPECT_EQ(g_stagePhase, c.phaseAfter) << c.stage << " " << c.frame;
-    ASSERT_EQ(g_made.size(), c.pieces.size()) << c.stage << " " << c.frame;
+    g_stageFrame = c.frame;
+    const BossRequest r = BossRequestNow();
+    ASSERT_EQ(r.count, static_cast<int32_t>(c.pieces.size()));
+    if (r.count == 0) continue;
+    EXPECT_EQ(r.phaseAfter, c.phaseAfter);
+    EXPECT_EQ(r.phaseFirst, c.phaseFirst);
     for (size_t i = 0; i < c.pieces.size(); ++i) {
       const Piece& p = c.pieces[i];
-      EXPECT_EQ(g_made[i].cls, Cls::Boss);
-      EXPECT_EQ(g_made[i].kind, p.kind) << c.stage << " piece " << i;
-      EXPECT_EQ(g_made[i].x, p.x);
-      EXPECT_EQ(g_made[i].y, p.y);
-      EXPECT_EQ(g_made[i].link, p.link);
-      EXPECT_EQ(g_made[i].priority, p.priority) << c.stage << " piece " << i;
-      EXPECT_EQ(g_made[i].phaseAtCreation, c.phaseAtCreation) << c.stage;
+      EXPECT_EQ(r.pieces[i].kind, p.kind) << "piece " << i;
+      EXPECT_EQ(r.pieces[i].x, p.x) << "piece " << i;
+      EXPECT_EQ(r.pieces[i].y, p.y) << "piece " << i;
+      EXPECT_EQ(r.pieces[i].link, p.link) << "piece " << i;
+      EXPECT_EQ(r.pieces[i].priority, p.priority) << "piece " << i;
     }
   }
-  g_difficulty = DIFF_NORMAL;
+}
+
+// Stage 1's request, answered by the boss classes themselves: the body and
+// its two pieces, in that order, the phase the boss's once they are there.
+TEST_F(SpawnerTest, TheStageOneRequestBringsTheBossAndItsPieces) {
+  ControlEnemy* s = Spawner({}, STAGE_1);
+  ASSERT_NE(s, nullptr);
+  g_stagePhase = PHASE_BOSS_REQUEST;
+  At(s, 6000);
+  EXPECT_EQ(g_stagePhase, PHASE_BOSS);
+  ASSERT_EQ(made.size(), 3u);
+  const BossRequest r = BossRequestNow();
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(made[i].cls, Cls::EnemyM) << i;
+    EXPECT_EQ(made[i].kind, r.pieces[i].kind) << i;
+    EXPECT_EQ(made[i].priority, r.pieces[i].priority) << i;
+  }
+  // The spawner stays quiet through the fight.
+  made.clear();
+  At(s, 6001);
+  EXPECT_TRUE(made.empty());
 }
 
 TEST_F(SpawnerTest, ABossNotInTheGameMakesNothingAndTheRequestStands) {
-  g_bossesBuilt = false;
-  ControlEnemy* s = Spawner({}, STAGE_2);
-  ASSERT_NE(s, nullptr);
-  g_stagePhase = PHASE_BOSS_REQUEST;
-  At(s, 10600);
-  At(s, 10601);
-  EXPECT_TRUE(g_made.empty());
-  EXPECT_EQ(g_stagePhase, PHASE_BOSS_REQUEST);
-  // Once the phase is the boss's the spawner stays quiet.
-  g_bossesBuilt = true;
-  At(s, 10602);
-  EXPECT_EQ(g_stagePhase, PHASE_BOSS);
-  g_made.clear();
-  At(s, 10603);
-  EXPECT_TRUE(g_made.empty());
+  for (int stage : {STAGE_2, STAGE_7, STAGE_6}) {
+    SCOPED_TRACE(testing::Message() << "stage " << stage);
+    ResetTasks();
+    made.clear();
+    ControlEnemy* s = Spawner({}, stage);
+    ASSERT_NE(s, nullptr);
+    g_stagePhase = PHASE_BOSS_REQUEST;
+    At(s, 10600);
+    At(s, 10601);
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(TaskCount(TASK_ENEMY) + TaskCount(TASK_ENEMY_INTANGIBLE), 0u);
+    EXPECT_EQ(g_stagePhase, PHASE_BOSS_REQUEST);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 //   KV_STAGE1_RUN_SHOT=/tmp/stage1_run.png ctest --test-dir build -R Stage1Run
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
 
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
@@ -25,15 +25,12 @@ TEST(Stage1Run, TheScriptBringsSignsAndEnemiesThatFire) {
   ASSERT_TRUE(StartStage1(game));
   ASSERT_EQ(game.CountTasks(TASK_CONTROL_ENEMY), 1);
   int maxEnemies = 0, maxShots = 0, maxSigns = 0;
-  const char* shot = std::getenv("KV_STAGE1_RUN_SHOT");
+  const std::string shot = harness::ShotPath("KV_STAGE1_RUN_SHOT");
   while (g_stageFrame < 1250 && game.Running()) {
-    game.Turns(1);
+    EXPECT_TRUE(game.Photograph(g_stageFrame + 1 == 1200 ? shot : ""));
     maxEnemies = std::max(maxEnemies, game.CountTasks(TASK_ENEMY) + game.CountTasks(TASK_ENEMY_INTANGIBLE));
     maxShots = std::max(maxShots, game.CountTasks(TASK_ENEMYSHOT));
     maxSigns = std::max(maxSigns, game.CountTasks(TASK_CAUTION));
-    if (g_stageFrame == 1200) {
-      EXPECT_TRUE(game.Screenshot(shot ? shot : game.Folder() + "/stage1_run.png"));
-    }
   }
   EXPECT_GE(maxEnemies, 3);
   EXPECT_EQ(maxSigns, 3);  // the three from the left edge at 1100

@@ -1,8 +1,8 @@
 // Stage 1's generated script in the running program: a stand-in director
 // advances the scene frame, the real spawner reads DATA/script/stage1.kscr,
 // and every record's enemy appears on its frame (behind a warning sign 100
-// frames later for the kinds that come in at the edges), through the real
-// enemy factory.
+// frames later for the kinds that come in at the edges), as the real
+// classes make it.
 //
 //   KV_STAGE1_SHOT=/tmp/stage1_wave.png ctest --test-dir build -R Stage1Script
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/timeline.h"
 
 namespace {
 
@@ -33,32 +34,32 @@ class StandInDirector : public TaskEx {
   bool started = false;
 };
 
+// Marks the arena's top as the update pass reaches it: two marks around the
+// spawner's priority (the signs share it) bound the tasks the spawner and
+// the signs make in a turn, apart from those the enemies make themselves.
+uint32_t g_marks[2] = {};
+class TopMark : public TaskEx {
+ public:
+  explicit TopMark(int which) noexcept : which_(which) {}
+  void Update() override { g_marks[which_] = harness::ArenaTop(); }
+  void Draw(SpriteBatch*) override {}
+
+ private:
+  int which_;
+};
+
 struct Appeared {
   uint32_t frame;
   int kind;
   float x, y, priority;
 };
-std::vector<Appeared> g_appeared;
-TaskEx* (*g_realEnemy)(float, int32_t, float, float, float) = nullptr;
-
-TaskEx* WatchEnemy(float priority, int32_t kind, float x, float y, float angle) {
-  g_appeared.push_back({g_stageFrame, kind, x, y, priority});
-  return g_realEnemy(priority, kind, x, y, angle);
-}
-TaskEx* (*g_realEnemyM)(float, int32_t, float, float, int32_t) = nullptr;
-TaskEx* WatchEnemyM(float priority, int32_t kind, float x, float y, int32_t link) {
-  EXPECT_EQ(link, 0) << kind;
-  g_appeared.push_back({g_stageFrame, kind, x, y, priority});
-  return g_realEnemyM(priority, kind, x, y, link);
-}
 
 TEST(Stage1Script, EveryRecordsEnemyAppearsOnItsFrame) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Game game;
   harness::Options options;
   options.seed = 11;
-  options.withoutTitle = true;
-  ASSERT_TRUE(game.Start(options));
+  ASSERT_TRUE(harness::StartWithoutTitle(game, options));
 
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(ReadScrambledFile("DATA/script/stage1.kscr", kScriptMaxBytes, bytes));
@@ -75,7 +76,9 @@ TEST(Stage1Script, EveryRecordsEnemyAppearsOnItsFrame) {
     const SpawnRoute route = RouteOf(kind, STAGE_1);
     // Large enemies enter 64 px above their record, the others 16.
     const int32_t lift = route.cls == SPAWN_ENEMY_M ? 64 : 16;
-    Appeared a{static_cast<uint32_t>(frame), kind, float(x), float(y - lift), route.priority};
+    // Kinds 0 and 1 are one diver that takes the kind of the side it enters on.
+    const int32_t made = kind == 0 || kind == 1 ? (x < 320 ? 0 : 1) : kind;
+    Appeared a{static_cast<uint32_t>(frame), made, float(x), float(y - lift), route.priority};
     if (route.cls == SPAWN_CAUTION) {
       // The sign stands 64 px in from the side edge (or 48 up from the
       // bottom) and brings the enemy in beyond it on its 101st update.
@@ -90,17 +93,6 @@ TEST(Stage1Script, EveryRecordsEnemyAppearsOnItsFrame) {
   std::stable_sort(expected.begin(), expected.end(),
                    [](const Appeared& p, const Appeared& q) { return p.frame < q.frame; });
 
-  g_appeared.clear();
-  // The game's factory comes back however the test ends.
-  struct Restore {
-    EnemyFactory saved = g_enemyFactory;
-    ~Restore() { g_enemyFactory = saved; }
-  } restore;
-  g_realEnemy = restore.saved.enemy;
-  g_realEnemyM = restore.saved.enemyM;
-  g_enemyFactory.enemy = WatchEnemy;
-  g_enemyFactory.enemyM = WatchEnemyM;
-
   g_stageFrame = 0;
   g_stagePhase = PHASE_PLAY;
   g_bossStartFrame = 0;
@@ -108,26 +100,33 @@ TEST(Stage1Script, EveryRecordsEnemyAppearsOnItsFrame) {
   ASSERT_NE(TaskNew<StandInDirector>(0.3f), nullptr);
   ASSERT_NE(TaskNew<Score>(0.995f), nullptr);
   ASSERT_NE(TaskNew<ControlEnemy>(kControlEnemyPriority, 1), nullptr);
+  ASSERT_NE(TaskNew<TopMark>(kControlEnemyPriority - 0.0001f, 0), nullptr);
+  ASSERT_NE(TaskNew<TopMark>(kControlEnemyPriority + 0.0001f, 1), nullptr);
   EXPECT_EQ(g_stageNo, STAGE_1);
   EXPECT_NE(g_gameMode, MODE_LOAD_ERROR);
 
-  const char* shot = std::getenv("KV_STAGE1_SHOT");
+  // What the spawner and the signs made, from the tasks each turn created.
+  std::vector<Appeared> appeared;
+  harness::NewTasks births;
   uint32_t carriersPaid = 0;
   while (g_stageFrame <= last + 1 && game.Running()) {
-    game.Turns(1);
-    if (g_stageFrame == 1130) {
-      EXPECT_TRUE(game.Screenshot(shot ? shot : "/tmp/stage1_wave.png"));
+    // The director moves the frame on first: this turn ends at frame + 1.
+    births.Turn(game, g_stageFrame + 1 == 1130 ? harness::ShotPath("KV_STAGE1_SHOT") : "");
+    for (const harness::Birth& b : births.LastTurn()) {
+      if (b.className != "Enemy" && b.className != "EnemyM") continue;
+      if (b.offset < g_marks[0] || b.offset >= g_marks[1]) continue;  // an enemy's own
+      appeared.push_back({g_stageFrame, b.kind, b.x, b.y, b.priority});
     }
     if (g_stageFrame == 4400) carriersPaid = static_cast<uint32_t>(g_bossStartFrame);
   }
 
-  ASSERT_EQ(g_appeared.size(), expected.size());
+  ASSERT_EQ(appeared.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(g_appeared[i].frame, expected[i].frame) << i;
-    EXPECT_EQ(g_appeared[i].kind, expected[i].kind) << i;
-    EXPECT_EQ(g_appeared[i].x, expected[i].x) << i;
-    EXPECT_EQ(g_appeared[i].y, expected[i].y) << i;
-    EXPECT_EQ(g_appeared[i].priority, expected[i].priority) << i;
+    EXPECT_EQ(appeared[i].frame, expected[i].frame) << i;
+    EXPECT_EQ(appeared[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(appeared[i].x, expected[i].x) << i;
+    EXPECT_EQ(appeared[i].y, expected[i].y) << i;
+    EXPECT_EQ(appeared[i].priority, expected[i].priority) << i;
   }
   // Unshot, the three carriers have each paid their part by frame 4400.
   EXPECT_EQ(carriersPaid, 3u);

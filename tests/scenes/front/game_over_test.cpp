@@ -22,9 +22,7 @@ class GameOverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-    harness::Options options;
-    options.withoutTitle = true;
-    ASSERT_TRUE(game_.Start(options));
+    ASSERT_TRUE(harness::StartWithoutTitle(game_));
   }
   // The title's phase, or -1 while there is no title.
   int TitlePhase() const {

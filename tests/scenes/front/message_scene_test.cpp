@@ -14,6 +14,7 @@
 #include "core/graphics/draw.h"
 #include "core/graphics/texture.h"
 #include "core/state/globals.h"
+#include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "platform/sprite.h"
 #include "scenes/front/control_message.h"
@@ -35,10 +36,9 @@ class Sea : public TaskEx {
   }
 };
 
-std::string ShotPath(const harness::Game& game, const char* name) {
-  const char* dir = std::getenv("KV_MESSAGE_SHOT_DIR");
-  return std::string(dir ? dir : game.Folder().c_str()) + "/" + name;
-}
+std::string ShotPath(const char* name) { return harness::ShotPath("KV_MESSAGE_SHOT_DIR", std::string("/") + name); }
+
+ControlMessage* Window() { return TaskFind<ControlMessage>(TASK_CONTROL_MESSAGE, 0); }
 
 // The text drawn at the rectangle's left and top, in grey 230 (not the
 // shadow).
@@ -52,11 +52,8 @@ TEST(MessageScene, BoxedAndCentredOverClouds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Game game;
   harness::Options options;
-  options.withoutTitle = true;
   options.seed = 11;
-  ASSERT_TRUE(game.Start(options));
-  g_stageNo = STAGE_1;
-  g_stagePhase = PHASE_PLAY;
+  ASSERT_TRUE(harness::StartWithoutTitle(game, options));
   LoadTexture("DATA/KDAT/a-bg1-1.kdat", 256, 256, TEX_BG_A);
   LoadTexture("DATA/KDAT/a-kumo1-s.kdat", 512, 512, TEX_BG_D);
   ASSERT_NE(TaskNew<Sea>(0.3f), nullptr);
@@ -69,13 +66,15 @@ TEST(MessageScene, BoxedAndCentredOverClouds) {
                 {7, 200, 60, 0.8f, 0.301f}, {9, 400, 200, 0.9f, 0.301f}, {12, 260, 160, 0.2f, 0.44f}};
   for (const auto& c : clouds)
     ASSERT_NE(TaskNew<StageBG>(c.priority, c.kind, c.x, c.y, c.speed, 240), nullptr);
-  auto* window = TaskNew<ControlMessage>(kMessageWindowPriority);
-  ASSERT_NE(window, nullptr);
+  ASSERT_NE(TaskNew<ControlMessage>(kMessageWindowPriority), nullptr);
   ASSERT_EQ(g_gameMode, MODE_PLAY);
 
   // The stage-1 briefing: boxed at (24, 100), 500 frames, a byte every 2.
-  window->Show(30, 24.0f, 100.0f, 500, 1, 0);
-  game.Turns(240);
+  Window()->Show(30, 24.0f, 100.0f, 500, 1, 0);
+  game.Turns(239);
+  EXPECT_TRUE(game.Photograph(ShotPath("message-boxed.png")));
+  const ControlMessage* window = Window();
+  ASSERT_NE(window, nullptr);
   // 120 bytes typed by now, or the whole text with its '@'.
   EXPECT_EQ(window->counter, std::min(120, window->messageLength));
   const auto boxedTexts = game.Texts();
@@ -90,20 +89,20 @@ TEST(MessageScene, BoxedAndCentredOverClouds) {
   for (const auto& [turn, slot] : game.SoundsSinceStart()) clicks += slot == SE_MESSAGE;
   EXPECT_GE(clicks, window->messageLength - 10);  // the spaces are silent
   EXPECT_LE(clicks, window->messageLength);
-  EXPECT_TRUE(game.Screenshot(ShotPath(game, "message-boxed.png")));
 
   // The stage title: centred from y 200, no box.
-  window->Show(1, 0.0f, 200.0f, 500, 2, 1);
-  game.Turns(200);
+  Window()->Show(1, 0.0f, 200.0f, 500, 2, 1);
+  game.Turns(199);
+  EXPECT_TRUE(game.Photograph(ShotPath("message-centred.png")));
   const auto centredTexts = game.Texts();
   const auto* centred = TextAt(centredTexts, 0, 200);
   ASSERT_NE(centred, nullptr);
   EXPECT_EQ(centred->format, static_cast<uint32_t>(DT_WORDBREAK | DT_CENTER));
   for (const auto& s : game.Sprites()) EXPECT_FALSE(s.slot == TEX_PLAYER && s.src.left == 8 && s.src.top == 500);
-  EXPECT_TRUE(game.Screenshot(ShotPath(game, "message-centred.png")));
   // It is gone after its 500 frames.
   game.Turns(300);
-  EXPECT_EQ(window->state, 0);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->state, 0);
   const auto lastTexts = game.Texts();
   EXPECT_EQ(TextAt(lastTexts, 0, 200), nullptr);
 }

@@ -29,7 +29,6 @@ Stage1* Director() { return TaskFind<Stage1>(TASK_SCENE, 0); }
 bool StartStage1(Game& game, unsigned seed = 7) {
   harness::Options o;
   o.seed = seed;
-  o.nullRenderer = true;
   return harness::StartRunOnNormal(game, o) && Director() != nullptr;
 }
 
@@ -52,10 +51,7 @@ TEST(Stage1, LaunchGlideHandsOverControl) {
   EXPECT_LE(playAt, 602u);
   EXPECT_EQ(game.CountTasks(TASK_PLAYER), 1);
   game.Turns(400);
-  plat::SetNullRenderer(false);
-  game.Turns(1);
-  const char* shot = std::getenv("KV_STAGE1_SHOT");
-  EXPECT_TRUE(game.Screenshot(shot ? shot : game.Folder() + "/stage1.png"));
+  EXPECT_TRUE(game.Photograph(harness::ShotPath("KV_STAGE1_SHOT")));
   EXPECT_TRUE(game.Boxes().empty()) << (game.Boxes().empty() ? "" : game.Boxes()[0].text);
 }
 

@@ -3,8 +3,6 @@
 // happened on, from the title's start of the run to the boss request.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,54 +14,14 @@
 #include "core/tasks/find.h"
 #include "core/text/message.h"
 #include "platform/doubles/doubles.h"
-#include "platform/vox/vox_abi.h"
 #include "scenes/front/control_message.h"
 #include "scenes/stages/stage1/stage1.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/timeline.h"
 
 namespace {
 
 using harness::Game;
-
-// A music player that writes what it is told into the log.
-// Events are logged by the scene frame of the director's update in which
-// they happened (the director counts the frame at the end of its update).
-std::vector<std::string>* g_log = nullptr;
-void LogAt(uint32_t frame, const std::string& s) {
-  if (g_log != nullptr && g_stageNo == STAGE_1) g_log->push_back(std::to_string(frame) + " " + s);
-}
-void Log(const std::string& s) { LogAt(g_stageFrame, s); }
-
-struct LogPlayer : VoxPlayer {};
-LogPlayer g_player;
-const VoxOps kLogOps = {
-    [](VoxPlayer*, const char* path) -> int32_t {
-      Log(std::string("music load ") + (path ? path : ""));
-      return 1;
-    },
-    [](VoxPlayer*) { Log("music play"); },
-    [](VoxPlayer*) {},
-    [](VoxPlayer*) { Log("music stop"); },
-    [](VoxPlayer*, int32_t v) { Log("music op4 " + std::to_string(v)); },
-    [](VoxPlayer*) {},
-    [](VoxPlayer*, float) {},
-    [](VoxPlayer*) -> float { return 1.0f; },
-    [](VoxPlayer*, float, float, int32_t) {},
-    [](VoxPlayer*) {},
-    [](VoxPlayer*) {},
-    [](VoxPlayer*) {},
-    [](VoxPlayer*, float v) {
-      char b[32];
-      std::snprintf(b, sizeof b, "music op12 %g", static_cast<double>(v));
-      Log(b);
-    },
-    [](VoxPlayer*) -> int32_t { return 1; },
-};
-VoxPlayer* CreateLogPlayer() {
-  g_player.ops = &kLogOps;
-  g_player.version = VOX_VERSION;
-  return &g_player;
-}
 
 Stage1* Director() {
   auto* scene = TaskFind<TaskEx>(TASK_SCENE, 0);
@@ -78,77 +36,49 @@ void Press(Game& game, int dik, int turnsAfter = 1) {
 }
 
 // Title, NORMAL, the run; the ship is kept alive so that every event comes.
-void RunToBossRequest(Game& game, std::vector<std::string>& log, bool keepShipAlive) {
+void RunToBossRequest(Game& game, harness::EventLog& log) {
   harness::Options o;
   o.seed = 11;
-  o.nullRenderer = true;
   ASSERT_TRUE(game.Start(o));
   game.Turns(2);
   Press(game, harness::kDikX, 300);
   Press(game, harness::kDikDown);
-  g_log = &log;
+  log.musicWhen = [] { return g_stageNo == STAGE_1; };
+  log.RecordMusic(true);
   Press(game, harness::kDikX);
-  int32_t phase = g_stagePhase;
-  std::set<const void*> shown;
+  log.recording = [] { return Director() != nullptr; };
+  log.sounds = {SE_KASOKU, SE_ALART};
+  log.onBirth = [](const harness::Birth& b) { return b.text.empty() ? std::string() : "popup " + b.text; };
   bool special = false;
   int32_t lastFramesLeft = 0;
-  for (int turn = 0; turn < 9000 && g_stagePhase != PHASE_BOSS; ++turn) {
-    const uint32_t frame = g_stageFrame;
-    const uint32_t backgrounds = TaskCount(TASK_BACKGROUND);
-    const uint32_t popUps = TaskCount(TASK_NONE);
-    const uint32_t large = TaskCount(TASK_ENEMY_INTANGIBLE) + TaskCount(TASK_ENEMY);
-    game.Turns(1);
-    if (Director() == nullptr) continue;
-    if (g_stagePhase != phase) {
-      phase = g_stagePhase;
-      LogAt(frame, "phase " + std::to_string(phase));
-    }
-    for (int s : game.SoundsThisTurn()) {
-      if (s == SE_KASOKU || s == SE_ALART) LogAt(frame, "sound " + std::to_string(s));
-    }
+  log.probe = [&](uint32_t frame) {
     if (auto* w = TaskFind<ControlMessage>(TASK_CONTROL_MESSAGE, 0)) {
-      if (w->framesLeft > lastFramesLeft) LogAt(frame, "window " + std::to_string(w->messageIndex));
+      if (w->framesLeft > lastFramesLeft) log.Add(frame, "window " + std::to_string(w->messageIndex));
       lastFramesLeft = w->framesLeft;
     }
-    if (frame == 0 && g_stageFrame == 1) {
-      LogAt(frame, "backgrounds " + std::to_string(TaskCount(TASK_BACKGROUND)));
-    }
-    // New pop-ups and new large enemies.
-    std::set<const void*> now;
-    for (uint32_t i = 0; i < TaskCount(TASK_NONE); ++i) {
-      auto* m = TaskFind<message>(TASK_NONE, static_cast<int32_t>(i));
-      if (m == nullptr) break;
-      now.insert(m);
-      if (shown.count(m) == 0) LogAt(frame, std::string("popup ") + m->text);
-    }
-    shown = now;
+    if (frame == 0 && g_stageFrame == 1) log.Add(frame, "backgrounds " + std::to_string(TaskCount(TASK_BACKGROUND)));
     if (TaskFindKind(TASK_ENEMY_INTANGIBLE, 101) != nullptr || TaskFindKind(TASK_ENEMY, 101) != nullptr) {
-      if (!special) LogAt(frame, "enemy 101");
+      if (!special) log.Add(frame, "enemy 101");
       special = true;
     }
-    (void)backgrounds;
-    (void)popUps;
-    (void)large;
-    if (keepShipAlive) {
-      if (auto* ship = TaskFind<Player>(TASK_PLAYER, 0)) {
-        if (ship->state == STATE_NORMAL) ship->state = STATE_PLAYER_INVULNERABLE;
-        ship->hp = ship->maxHp;
-      }
+  };
+  for (int turn = 0; turn < 9000 && g_stagePhase != PHASE_BOSS; ++turn) {
+    log.Turn();
+    if (auto* ship = TaskFind<Player>(TASK_PLAYER, 0)) {
+      if (ship->state == STATE_NORMAL) ship->state = STATE_PLAYER_INVULNERABLE;
+      ship->hp = ship->maxHp;
     }
   }
-  g_log = nullptr;
+  log.RecordMusic(false);
 }
 
 TEST(Stage1Timeline, EventsByFrame) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  plat::FakeModule((std::string(kMusicModuleBase) + plat::ModuleSuffix()).c_str(),
-                   {{VOX_CREATE_ENTRY, reinterpret_cast<void*>(CreateLogPlayer)}});
-  std::vector<std::string> log;
+  harness::EventLog::FakeMusicModule();
   Game game;
-  RunToBossRequest(game, log, true);
+  harness::EventLog log(game);
+  RunToBossRequest(game, log);
   plat::ClearFakeModules();
-  std::string all;
-  for (const auto& e : log) all += e + "\n";
   const std::vector<std::string> expected = {
       "0 music load DATA/music/STAGE1-1.ogg",
       "0 music op12 500",
@@ -175,7 +105,7 @@ TEST(Stage1Timeline, EventsByFrame) {
       "6000 music op4 5",
       "6000 phase 13",  // the request, answered by the spawner in the same frame
   };
-  EXPECT_EQ(log, expected) << all;
+  EXPECT_EQ(log.events, expected) << log.Joined();
   EXPECT_TRUE(game.Boxes().empty());
 }
 
@@ -185,7 +115,6 @@ TEST(Stage1Timeline, ClockStopsWhileTheShipIsDown) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::Options o;
   o.seed = 5;
-  o.nullRenderer = true;
   Game game;
   ASSERT_TRUE(game.Start(o));
   game.Turns(2);

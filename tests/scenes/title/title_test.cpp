@@ -14,6 +14,7 @@
 #include "core/tasks/find.h"
 #include "scenes/front/title.h"
 #include "platform/doubles/doubles.h"
+#include "scenes/stages/stage1/stage1.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -26,16 +27,7 @@ std::vector<uint8_t> SaveBytes(int32_t reached, int32_t hardCleared, int32_t vol
   v.stageReached = reached;
   v.hardCleared = hardCleared;
   v.volume = volume;
-  std::vector<uint8_t> bytes(kSaveFileSize);
-  EncodeSave(v, bytes.data());
-  return bytes;
-}
-
-// Runs without rasterising (the draw pass still runs and is recorded).
-Options Fast() {
-  Options o;
-  o.nullRenderer = true;
-  return o;
+  return harness::SaveFile(v);
 }
 
 Title* TheTitle() { return TaskFind<Title>(TASK_TITLE, 0); }
@@ -62,15 +54,8 @@ void ToMenu(Game& game) {
   ASSERT_EQ(TheTitle()->state, TITLE_MENU);
 }
 
-// Rasterises one turn and writes it as PNG.
-bool Shot(Game& game, const char* env, const std::string& fallback) {
-  plat::SetNullRenderer(false);
-  game.Turns(1);
-  const char* path = std::getenv(env);
-  const bool ok = game.Screenshot(path ? path : game.Folder() + "/" + fallback);
-  plat::SetNullRenderer(true);
-  return ok;
-}
+// One turn, photographed when the variable names a file.
+bool Shot(Game& game, const char* env) { return game.Photograph(harness::ShotPath(env)); }
 
 bool HasText(const Game& game, const std::string& text) {
   for (const auto& t : game.Texts()) {
@@ -82,7 +67,7 @@ bool HasText(const Game& game, const std::string& text) {
 TEST(Title, LogoThenAnimationThenMenu) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
-  ASSERT_TRUE(game.Start(Fast()));
+  ASSERT_TRUE(game.Start());
   bool logoSound = false;
   for (int turn = 1; turn <= 500 && TheTitle()->state == TITLE_LOGO; ++turn) {
     game.Turns(1);
@@ -103,14 +88,14 @@ TEST(Title, LogoThenAnimationThenMenu) {
   game.Turns(300);
   EXPECT_TRUE(HasText(game, "NORMAL MODE"));
   EXPECT_TRUE(HasText(game, "SELECT AND PUSH X BUTTON"));
-  EXPECT_TRUE(Shot(game, "KV_TITLE_MENU_SHOT", "menu.png"));
+  EXPECT_TRUE(Shot(game, "KV_TITLE_MENU_SHOT"));
   EXPECT_TRUE(game.Boxes().empty());
 }
 
 TEST(Title, FirstConfirmOnAFadingMenuOnlyCompletesTheFade) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
-  ASSERT_TRUE(game.Start(Fast()));
+  ASSERT_TRUE(game.Start());
   game.Turns(500 + 602 + 10);  // the logo and the animation play on their own; the menu fades in
   ASSERT_EQ(TheTitle()->state, TITLE_MENU);
   ASSERT_LT(TheTitle()->menuAlpha, 255);
@@ -155,7 +140,7 @@ TEST(Title, MenuRowsDigitsAndLimits) {
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
     Game game;
-    Options o = Fast();
+    Options o;
     o.saveFile = SaveBytes(c.reached, c.hardCleared);
     ASSERT_TRUE(game.Start(o));
     ToMenu(game);
@@ -175,10 +160,34 @@ TEST(Title, MenuRowsDigitsAndLimits) {
   }
 }
 
+// The harness's way into a run at any stage, as a player takes it: a save
+// file that offers the stage, the row chosen, the digit stepped up, X.
+TEST(Title, ARunStartsAtTheStageAndDifficultyChosenOnTheMenu) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  struct Case {
+    int32_t stage;
+    int32_t difficulty;
+  };
+  const Case cases[] = {{1, DIFF_EASY}, {1, DIFF_HARD}, {5, DIFF_EASY}, {3, DIFF_NORMAL}, {8, DIFF_NORMAL}, {7, DIFF_HARD}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " difficulty " << c.difficulty);
+    Game game;
+    const bool started = harness::StartRunAt(game, c.stage, c.difficulty);
+    EXPECT_EQ(TaskCount(TASK_TITLE), 0u);
+    EXPECT_EQ(g_difficulty, c.difficulty);
+    EXPECT_EQ(g_stageNo, c.stage) << "the spawner runs the chosen stage's script";
+    if (c.stage == STAGE_1) {
+      EXPECT_TRUE(started);
+      EXPECT_NE(TaskFind<Stage1>(TASK_SCENE, 0), nullptr);
+    }
+    EXPECT_TRUE(game.Boxes().empty());
+  }
+}
+
 TEST(Title, HeldKeysDoNotRepeatAndUpBeatsDown) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
-  ASSERT_TRUE(game.Start(Fast()));
+  ASSERT_TRUE(game.Start());
   ToMenu(game);
   game.HoldKeys({harness::kDikDown});
   game.Turns(30);
@@ -206,7 +215,7 @@ TEST(Title, VolumeStaysWithinItsRange) {
   };
   for (const Case& c : cases) {
     Game game;
-    Options o = Fast();
+    Options o;
     o.saveFile = SaveBytes(111, 0, c.start);
     ASSERT_TRUE(game.Start(o));
     ToMenu(game);
@@ -224,7 +233,7 @@ TEST(Title, VolumeStaysWithinItsRange) {
 TEST(Title, IdleMenuFadesToTheControlsScreenAndAKeyRestoresIt) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
-  ASSERT_TRUE(game.Start(Fast()));
+  ASSERT_TRUE(game.Start());
   ToMenu(game);
   // A direction or X during the fade brings the whole title back (art,
   // bands, streak, beam and menu); X chooses nothing.
@@ -251,7 +260,7 @@ TEST(Title, IdleMenuFadesToTheControlsScreenAndAKeyRestoresIt) {
   bool controls = false;
   for (const auto& d : game.Sprites()) controls |= d.slot == TEX_BG_E;
   EXPECT_TRUE(controls) << "the controls picture";
-  EXPECT_TRUE(Shot(game, "KV_CONTROLS_SHOT", "controls.png"));
+  EXPECT_TRUE(Shot(game, "KV_CONTROLS_SHOT"));
   game.Turns(1000);
   EXPECT_EQ(TheTitle()->state, TITLE_ANIMATION) << "back to the animation after 1000 frames";
 }
@@ -259,7 +268,7 @@ TEST(Title, IdleMenuFadesToTheControlsScreenAndAKeyRestoresIt) {
 TEST(Title, ExitEndsTheProgramAndKeepsTheSave) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
-  ASSERT_TRUE(game.Start(Fast()));
+  ASSERT_TRUE(game.Start());
   ToMenu(game);
   for (int i = 0; i < 4; ++i) Tap(game, harness::kDikDown);
   Tap(game, harness::kDikX);
@@ -285,7 +294,7 @@ namespace {
 TEST(Title, LeavingCreatesTheRunInOrder) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
-  ASSERT_TRUE(game.Start(Fast()));
+  ASSERT_TRUE(game.Start());
   ToMenu(game);
   Tap(game, harness::kDikDown);
   game.HoldKeys({harness::kDikX});
