@@ -34,23 +34,22 @@ TaskEx* Ex(Task* t) { return static_cast<TaskEx*>(t); }
 }  // namespace
 
 // Stage 3: a live serpent segment, then the head; the tentacle tips and the
-// core, then the wide ship.
+// core, then the wide ship. Only a part well above the ship is a target: the
+// serpent hunts the ship down, and under a low part is inside its body.
+constexpr float kStage3TargetBelow = 280.0f;
 TaskEx* Stage3Target() {
   TaskEx* last = nullptr;
   for (int32_t kind : {KIND_BOSS3A_SEGMENT, KIND_BOSS3A, KIND_BOSS3B_LEFT_LINK, KIND_BOSS3B_RIGHT_LINK,
                        KIND_BOSS3B_CORE, KIND_BOSS3B}) {
     for (TaskEx& part : TasksOf(TASK_ENEMY)) {
       if (part.kind != kind || !(part.hp < kShieldedHp)) continue;
-      if (part.y < 0.0f || part.y > 470.0f) continue;
+      if (part.y < 0.0f || part.y > kStage3TargetBelow) continue;
       if (kind == KIND_BOSS3A || kind == KIND_BOSS3B) last = &part;
       else return &part;
     }
   }
   if (last != nullptr) return last;
-  for (int32_t kind : {KIND_BOSS3A, KIND_BOSS3B}) {
-    if (TaskEx* part = TaskFindKind(TASK_ENEMY_INTANGIBLE, kind)) return part;
-    if (TaskEx* part = TaskFindKind(TASK_ENEMY, kind)) return part;
-  }
+  if (TaskEx* ship = TaskFindKind(TASK_ENEMY, KIND_BOSS3B)) return ship;
   return nullptr;
 }
 

@@ -69,14 +69,25 @@ std::vector<unsigned> Seeds() {
   return seeds;
 }
 
-RunResult PlayToTheBoss(unsigned seed) {
+// A stage the pilot plays from the title: its boss is there once the phase
+// is PHASE_BOSS after bossAfter (stage 3's serpent fight comes earlier).
+struct StageRun {
+  int32_t stage;
+  uint32_t bossAfter;
+  int turns;
+};
+constexpr StageRun kStage1Run{1, 0, 9000};
+// About 12,000 frames to the boss, and the clock stands while a ship falls.
+constexpr StageRun kStage3Run{3, 12000, 15000};
+
+RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
   RunResult r;
   r.seed = seed;
   harness::Game game;
   harness::Options options;
   options.seed = seed;
   options.nullRenderer = true;
-  if (!playthrough::StartStage1OnNormal(game, options)) return r;
+  if (!harness::StartRunAt(game, stage.stage, DIFF_NORMAL, options)) return r;
   r.started = true;
   const char* reaction = std::getenv("KV_PILOT_REACTION");
   const char* hold = std::getenv("KV_PILOT_HOLD");
@@ -88,7 +99,7 @@ RunResult PlayToTheBoss(unsigned seed) {
   std::vector<unsigned> shotFrames = NumbersOf("KV_PILOT_SHOT_FRAMES");
   // About 6,000 frames to the boss, plus the time the clock stands while a
   // shot-down ship falls.
-  for (int turn = 0; turn < 9000; ++turn) {
+  for (int turn = 0; turn < stage.turns; ++turn) {
     pilot.Steer();
     if (!game.Turns(1)) break;
     auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
@@ -108,7 +119,7 @@ RunResult PlayToTheBoss(unsigned seed) {
       game.Screenshot(std::string(shotBase) + "-" + std::to_string(seed) + "-" + std::to_string(g_stageFrame) + ".png");
       game.SetNullRenderer(true);
     }
-    if (g_stagePhase == PHASE_BOSS) {
+    if (g_stagePhase == PHASE_BOSS && g_stageFrame > stage.bossAfter) {
       r.reachedBoss = lives >= 1;
       r.livesAtBoss = lives;
       break;
@@ -117,21 +128,36 @@ RunResult PlayToTheBoss(unsigned seed) {
   return r;
 }
 
-TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
-  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+void ReachesTheBossForMostSeeds(const StageRun& stage) {
   int reached = 0;
   const std::vector<unsigned> seeds = Seeds();
   for (unsigned seed : seeds) {
-    const RunResult r = PlayToTheBoss(seed);
+    const RunResult r = PlayToTheBoss(seed, stage);
     ASSERT_TRUE(r.started) << "seed " << seed;
     std::string hits;
     for (uint32_t f : r.hitFrames) hits += " " + std::to_string(f);
-    std::printf("[ pilot ] seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", seed,
+    std::printf("[ pilot ] stage %d seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", stage.stage, seed,
                 r.reachedBoss ? "reached the boss" : "game over before the boss", r.livesAtBoss,
                 hits.empty() ? " none" : hits.c_str());
     reached += r.reachedBoss ? 1 : 0;
   }
   EXPECT_GT(2 * reached, int(seeds.size())) << reached << " of " << seeds.size() << " runs reached the boss";
+}
+
+TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage1Run);
+}
+
+// Started at stage 3 from the menu's start digit. Off for now: on seeds 1-7
+// the pilot loses its three ships in the serpent's fight (about frames 2750,
+// 3020 and 3290), each time inside the serpent's chain as a segment turns
+// solid or the head hunts it down; the script has no record in that window,
+// so what has to change is how the fight can be played, not the script.
+// Run it with --gtest_also_run_disabled_tests.
+TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage3Run);
 }
 
 }  // namespace
