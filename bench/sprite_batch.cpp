@@ -1,6 +1,6 @@
 // The sprite batch against the least the renderer can be asked to do: 2,000
-// scaled and rotated sprites of one texture a frame into the 640 x 480
-// target, against the same quads, their vertices computed beforehand, sent
+// scaled and rotated sprites of one texture a frame onto the 640 x 480
+// window, against the same quads, their vertices computed beforehand, sent
 // in one geometry call. Each frame ends when the renderer has carried it out.
 //
 // BM_BatchOverRaw/software and BM_BatchOverRaw/opengl each measure in a

@@ -3,11 +3,13 @@
 //
 //   BM_BossFightFrame/null      the game's own update and draw passes of one
 //                               frame on the null renderer (target <= 1 ms)
-//   BM_BossFightFrame/opengl    a whole frame (passes, rasterising, present)
-//                               on SDL's OpenGL renderer in an X window
-//                               (target <= 6 ms); skipped without a display
+//   BM_BossFightFrame/opengl    a whole frame (draw pass, rasterising,
+//                               present) on SDL's OpenGL renderer in an X
+//                               window; skipped without a display
 //   BM_BossFightFrame/software  the same on SDL's software renderer (in the
 //                               X window when there is one, else headless)
+//   BM_EmptyFrame/...           clear, an empty batch and present: what the
+//                               present path costs with nothing drawn
 //   BM_BossFightStress/null     the same fight with ten times its enemy
 //                               shots: every bullet the fight makes comes
 //                               with nine more fanned out beside it, and the
@@ -30,13 +32,22 @@
 // frames it keeps dodging but holds its fire, so the boss stays alive and
 // keeps firing. Counters, averaged over the measured frames: shots = enemy
 // shots alive, sprites = sprite draws of a frame, update_us and draw_us =
-// the update pass and the draw pass with the present; screens = the pixels
-// a frame's sprites cover, in 640 x 480 screens (the overdraw).
+// the update pass and the draw pass with the present. The rasterised runs
+// alternate frames sent unclipped and clipped to the ink (the same
+// picture) and follow each frame with a raw program: the triangles the
+// frame sent, cut to their clips, filled straight to the window in one
+// geometry call and
+// presented. They print, for both kinds of frame (unclipped, and large
+// sprites clipped to the screen box of their ink: the same picture), the
+// screens of pixels the sent triangles cover (the fill, overdraw counted),
+// the frame time and the raw time (targets: clipped fill <= 0.8 of the
+// unclipped, clipped frame within 1.1 of its raw program on OpenGL).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -63,6 +74,8 @@ using Clock = std::chrono::steady_clock;
 enum class Renderer { Null, OpenGl, Software };
 
 constexpr int kFightFrames = 2000;  // four of the boss's 500-frame cycles
+constexpr int kRasterisedFrames = 600;  // unclipped and clipped, 300 each
+constexpr int kEmptyFrames = 1000;
 constexpr uint32_t kFightFrom = 6400;  // the boss has been a target a while
 
 bool HaveDisplay() {
@@ -70,8 +83,9 @@ bool HaveDisplay() {
   return d != nullptr && *d != '\0';
 }
 
-// From the title to the boss fight. False (with the reason) on failure.
-bool ReachBossFight(harness::Game& game, playthrough::Pilot& pilot, Renderer renderer, std::string* why) {
+// The game started into stage 1 on the renderer. False (with the reason)
+// on failure.
+bool StartOn(harness::Game& game, Renderer renderer, std::string* why) {
   harness::Options o;
   o.seed = 11;
   o.nullRenderer = true;
@@ -91,6 +105,12 @@ bool ReachBossFight(harness::Game& game, playthrough::Pilot& pilot, Renderer ren
     *why = "SDL gave the renderer \"" + name + "\"";
     return false;
   }
+  return true;
+}
+
+// From the title to the boss fight. False (with the reason) on failure.
+bool ReachBossFight(harness::Game& game, playthrough::Pilot& pilot, Renderer renderer, std::string* why) {
+  if (!StartOn(game, renderer, why)) return false;
   for (int turn = 0; turn < 9000; ++turn) {
     if (g_stagePhase == PHASE_BOSS) pilot.SetFire(false);
     if (g_stagePhase == PHASE_BOSS && g_stageFrame >= kFightFrom && TaskFindKind(TASK_ENEMY, KIND_BOSS1)) {
@@ -103,6 +123,10 @@ bool ReachBossFight(harness::Game& game, playthrough::Pilot& pilot, Renderer ren
   *why = "the boss fight was not reached";
   return false;
 }
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+constexpr double kScreen = 640.0 * 480.0;
 
 // Nine more bullets beside each enemy bullet made since the arena's top was
 // at from (blocks are taken in address order until a compaction), fanned
@@ -125,19 +149,17 @@ void AddNineEach(const uint8_t* from) {
   }
 }
 
-void BossFightFrame(benchmark::State& state, Renderer renderer, bool stress = false) {
-  if (renderer == Renderer::OpenGl && !HaveDisplay()) {
-    state.SkipWithError("no X display: run under xvfb-run for the OpenGL renderer");
-    return;
-  }
+// The game's own update and draw passes on the null renderer; under stress
+// with ten times the fight's enemy shots.
+void BossFightNull(benchmark::State& state, bool stress) {
   harness::Game game;
   playthrough::Pilot pilot;
   std::string why;
-  if (!ReachBossFight(game, pilot, renderer, &why)) {
+  if (!ReachBossFight(game, pilot, Renderer::Null, &why)) {
     state.SkipWithError(why.c_str());
     return;
   }
-  state.SetLabel(renderer == Renderer::Null ? "null" : plat::RendererName());
+  state.SetLabel("null");
   // The frame as the frame loop runs it, without its pacing and with the
   // device's own batch (not the harness's recording one).
   SpriteBatch* recording = g_sprite;
@@ -166,42 +188,165 @@ void BossFightFrame(benchmark::State& state, Renderer renderer, bool stress = fa
     if (stress && TaskCompactions() == compactionsBefore) AddNineEach(topBefore);
   }
   g_sprite = recording;
-  // How many screens' worth of pixels a frame draws (the fill the renderer
-  // has to rasterise), over a few more frames seen through the recorder.
-  game.SetNullRenderer(true);
-  double fill = 0.0;
-  constexpr int kFillFrames = 100;
-  for (int i = 0; i < kFillFrames; ++i) {
-    pilot.Steer();
-    game.Turns(1);
-    for (const harness::SpriteDraw& d : game.Sprites()) {
-      const double det = std::fabs(double(d.transform._11) * d.transform._22 - double(d.transform._12) * d.transform._21);
-      fill += det * double(d.src.right - d.src.left) * double(d.src.bottom - d.src.top);
-    }
-  }
   const bool bossAlive = TaskFindKind(TASK_ENEMY, KIND_BOSS1) != nullptr;
   game.Stop();
   if (!bossAlive) state.SkipWithError("the boss died during the measured frames");
   state.counters["shots"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
   state.counters["tasks"] = benchmark::Counter(tasks, benchmark::Counter::kAvgIterations);
   state.counters["sprites"] = benchmark::Counter(sprites, benchmark::Counter::kAvgIterations);
-  state.counters["screens"] = fill / kFillFrames / (640.0 * 480.0);
   state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
   state.counters["draw_us"] = benchmark::Counter(drawUs, benchmark::Counter::kAvgIterations);
 }
 
-void BM_BossFightFrame_Null(benchmark::State& state) { BossFightFrame(state, Renderer::Null); }
-void BM_BossFightStress_Null(benchmark::State& state) { BossFightFrame(state, Renderer::Null, true); }
-void BM_BossFightFrame_OpenGl(benchmark::State& state) { BossFightFrame(state, Renderer::OpenGl); }
-void BM_BossFightFrame_Software(benchmark::State& state) { BossFightFrame(state, Renderer::Software); }
+std::string g_summary;
+
+// A whole frame on a real renderer, each frame drawn as the game draws it
+// and then, side by side, the triangles it sent (cut to their clips) filled
+// straight to the window in one raw geometry call and presented. Frames
+// alternate between every sprite unclipped and large sprites clipped to
+// their ink (the same picture), so both are measured on the same machine
+// at the same time; the fill is the window pixels the sent triangles cover
+// within their clips, in screens.
+void BossFightRasterised(benchmark::State& state, Renderer renderer) {
+  if (renderer == Renderer::OpenGl && !HaveDisplay()) {
+    state.SkipWithError("no X display: run under xvfb-run for the OpenGL renderer");
+    return;
+  }
+  harness::Game game;
+  playthrough::Pilot pilot;
+  std::string why;
+  if (!ReachBossFight(game, pilot, renderer, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  const std::string label = plat::RendererName();
+  state.SetLabel(label);
+  SpriteBatch* recording = g_sprite;
+  g_sprite = DeviceSpriteBatch();
+  struct Side {
+    double frameMs = 0.0, rawMs = 0.0, pixels = 0.0, calls = 0.0;
+    int frames = 0;
+  } side[2];  // unclipped, clipped to the ink
+  double updateUs = 0.0;
+  int n = 0;
+  for (auto _ : state) {
+    const bool ink = (n++ & 1) != 0;
+    plat::SetSpritesUnclipped(!ink);
+    pilot.Steer();
+    const Clock::time_point t0 = Clock::now();
+    if (g_input) g_input->Poll();
+    TaskRunAll();
+    const Clock::time_point tm = Clock::now();
+    plat::ResetSentPixels();
+    const uint64_t callsBefore = plat::GeometryCallCount();
+    plat::StartGeometryCapture();
+    RenderFrame();
+    plat::FlushRenderer();
+    const Clock::time_point t1 = Clock::now();
+    plat::RawGeometry* raw = plat::FinishGeometryCapture();
+    Side& s = side[ink ? 1 : 0];
+    s.pixels += plat::SentPixels();
+    s.calls += double(plat::GeometryCallCount() - callsBefore);
+    const Clock::time_point r0 = Clock::now();
+    plat::PresentRawGeometry(raw);
+    plat::FlushRenderer();
+    const Clock::time_point r1 = Clock::now();
+    plat::ReleaseRawGeometry(raw);
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    updateUs += std::chrono::duration<double, std::micro>(tm - t0).count();
+    s.frameMs += Ms(t1 - tm);
+    s.rawMs += Ms(r1 - r0);
+    ++s.frames;
+  }
+  plat::SetSpritesUnclipped(false);
+  g_sprite = recording;
+  const bool bossAlive = TaskFindKind(TASK_ENEMY, KIND_BOSS1) != nullptr;
+  game.Stop();
+  if (!bossAlive) state.SkipWithError("the boss died during the measured frames");
+  if (side[0].frames == 0 || side[1].frames == 0) return;
+  for (Side& s : side) {
+    s.frameMs /= s.frames;
+    s.rawMs /= s.frames;
+    s.pixels /= s.frames * kScreen;
+    s.calls /= s.frames;
+  }
+  state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
+  state.counters["unclipped_screens"] = side[0].pixels;
+  state.counters["clipped_screens"] = side[1].pixels;
+  state.counters["unclipped_ms"] = side[0].frameMs;
+  state.counters["clipped_ms"] = side[1].frameMs;
+  state.counters["raw_ms"] = side[1].rawMs;
+  state.counters["clipped_over_raw"] = side[1].frameMs / side[1].rawMs;
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "%s boss-fight frame (draw pass, rasterising, present):\n"
+                "  unclipped:      %.3f screens filled, %.0f calls, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
+                "  clipped to ink: %.3f screens filled, %.0f calls, %.3f ms a frame; raw call of its quads %.3f ms (%.3f)\n"
+                "  fill clipped / unclipped %.3f\n",
+                label.c_str(), side[0].pixels, side[0].calls, side[0].frameMs, side[0].rawMs,
+                side[0].frameMs / side[0].rawMs, side[1].pixels, side[1].calls, side[1].frameMs, side[1].rawMs,
+                side[1].frameMs / side[1].rawMs,
+                side[1].pixels / side[0].pixels);
+  g_summary += line;
+}
+
+// What presenting costs with nothing drawn: clear, an empty batch, present,
+// until the renderer has carried it out.
+void EmptyFrame(benchmark::State& state, Renderer renderer) {
+  if (renderer == Renderer::OpenGl && !HaveDisplay()) {
+    state.SkipWithError("no X display: run under xvfb-run for the OpenGL renderer");
+    return;
+  }
+  harness::Game game;
+  std::string why;
+  if (!StartOn(game, renderer, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  game.SetNullRenderer(false);
+  const std::string label = plat::RendererName();
+  state.SetLabel(label);
+  SpriteBatch* batch = DeviceSpriteBatch();
+  double total = 0.0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    plat::Clear(0);
+    if (plat::BeginScene()) {
+      batch->Begin(SPRITE_ALPHABLEND);
+      batch->End();
+      plat::EndScene();
+    }
+    plat::Present();
+    plat::FlushRenderer();
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    total += s;
+  }
+  game.Stop();
+  char line[160];
+  std::snprintf(line, sizeof line, "%s present with nothing drawn: %.3f ms a frame\n", label.c_str(),
+                total * 1e3 / double(state.iterations()));
+  g_summary += line;
+}
+
+void BM_BossFightFrame_Null(benchmark::State& state) { BossFightNull(state, false); }
+void BM_BossFightStress_Null(benchmark::State& state) { BossFightNull(state, true); }
+void BM_BossFightFrame_OpenGl(benchmark::State& state) { BossFightRasterised(state, Renderer::OpenGl); }
+void BM_BossFightFrame_Software(benchmark::State& state) { BossFightRasterised(state, Renderer::Software); }
+void BM_EmptyFrame_OpenGl(benchmark::State& state) { EmptyFrame(state, Renderer::OpenGl); }
+void BM_EmptyFrame_Software(benchmark::State& state) { EmptyFrame(state, Renderer::Software); }
 BENCHMARK(BM_BossFightFrame_Null)->Name("BM_BossFightFrame/null")->Iterations(kFightFrames)->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BossFightStress_Null)->Name("BM_BossFightStress/null")->Iterations(kFightFrames)->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BossFightFrame_OpenGl)->Name("BM_BossFightFrame/opengl")->Iterations(kFightFrames)->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BossFightFrame_Software)->Name("BM_BossFightFrame/software")->Iterations(kFightFrames)
+BENCHMARK(BM_BossFightFrame_OpenGl)->Name("BM_BossFightFrame/opengl")->Iterations(kRasterisedFrames)
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFightFrame_Software)->Name("BM_BossFightFrame/software")->Iterations(kRasterisedFrames)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrame_OpenGl)->Name("BM_EmptyFrame/opengl")->Iterations(kEmptyFrames)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrame_Software)->Name("BM_EmptyFrame/software")->Iterations(kEmptyFrames)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_CrowdedScript(benchmark::State& state) {
   double ups = 0.0, slowestMs = 0.0, enemies = 0.0;
@@ -284,3 +429,12 @@ void BM_PlayThrough(benchmark::State& state) {
 BENCHMARK(BM_PlayThrough)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!g_summary.empty()) std::printf("\n%s", g_summary.c_str());
+  return 0;
+}

@@ -12,6 +12,10 @@
 #include "platform/input.h"
 #include "platform/video.h"
 
+struct SDL_Rect;
+struct SDL_Texture;
+struct SDL_Vertex;
+
 namespace plat::seam {
 
 // The device calls a double can answer or count.
@@ -67,6 +71,13 @@ struct Hooks {
   // True while nothing is to reach the renderer (the null renderer): the
   // calls are made and counted, but nothing is cleared, drawn or presented.
   bool (*drawsNothing)() = nullptr;
+  // True while the sprite batch is to draw every sprite unclipped rather
+  // than hold a large one to the box around its ink (the same picture).
+  bool (*unclippedSprites)() = nullptr;
+  // Every geometry call the sprite batch sends, with what it sends and the
+  // clip it sends it under (null: none).
+  void (*geometrySent)(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, const SDL_Rect* clip) = nullptr;
   // The font file to open in place of the one fontconfig names.
   bool (*fontFile)(const char** path) = nullptr;
   // Shared modules: opening one by path, and finding its symbols.

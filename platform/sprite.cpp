@@ -1,6 +1,7 @@
 // Textures with CPU copies, the 2D matrix and the sprite batch over
 // SDL_RenderGeometry.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -152,6 +153,115 @@ const Texture* FirstTexture() { return g_textureHead; }
 }  // namespace plat::detail
 int TextureHeight(const Texture* t) { return t ? t->height : 0; }
 
+// --- Ink ---------------------------------------------------------------
+
+namespace {
+
+uint64_t InkKey(int32_t l, int32_t t, int32_t r, int32_t b) {
+  return uint64_t(uint16_t(l)) | uint64_t(uint16_t(t)) << 16 | uint64_t(uint16_t(r)) << 32 |
+         uint64_t(uint16_t(b)) << 48;
+}
+
+// The ink of the rectangle [l, r) x [t, b) (on the texture). A texel with
+// alpha is read by nearest sampling inside itself and by linear sampling up
+// to half a texel beyond it, and the texels just outside the rectangle are
+// read at its edge: so each such texel, inside or one outside, reaches one
+// texel further on every side, and the outline is the octagon (box and
+// diagonals) around those reaches, cut to the rectangle.
+InkShape MeasureInk(const Texture& tex, int32_t l, int32_t t, int32_t r, int32_t b) {
+  InkShape ink;
+  const int32_t x0 = std::max(l - 1, 0), x1 = std::min(r + 1, tex.width);
+  const int32_t y0 = std::max(t - 1, 0), y1 = std::min(b + 1, tex.height);
+  int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+  int32_t minSum = INT32_MAX, maxSum = INT32_MIN, minDiff = INT32_MAX, maxDiff = INT32_MIN;
+  for (int32_t y = y0; y < y1; ++y) {
+    const uint32_t* row = tex.pixels.data() + size_t(y) * size_t(tex.width);
+    for (int32_t x = x0; x < x1; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      minX = std::min(minX, x - 1);
+      maxX = std::max(maxX, x + 2);
+      minY = std::min(minY, y - 1);
+      maxY = std::max(maxY, y + 2);
+      minSum = std::min(minSum, x + y - 2);
+      maxSum = std::max(maxSum, x + y + 4);
+      minDiff = std::min(minDiff, x - y - 3);
+      maxDiff = std::max(maxDiff, x - y + 3);
+    }
+  }
+  ink.left = std::max(minX, l);
+  ink.right = std::min(maxX, r);
+  ink.top = std::max(minY, t);
+  ink.bottom = std::min(maxY, b);
+  if (minX == INT32_MAX || ink.right <= ink.left || ink.bottom <= ink.top) return InkShape{};
+  ink.whole = ink.left == l && ink.top == t && ink.right == r && ink.bottom == b;
+
+  // The box, then each diagonal cut: keep where sign * (x + k * y) <= limit.
+  std::vector<Vec2> poly{{float(ink.left), float(ink.top)},
+                         {float(ink.right), float(ink.top)},
+                         {float(ink.right), float(ink.bottom)},
+                         {float(ink.left), float(ink.bottom)}};
+  struct Cut {
+    float k, sign, limit;
+  };
+  const Cut cuts[4] = {{1.0f, -1.0f, -float(minSum)},
+                       {1.0f, 1.0f, float(maxSum)},
+                       {-1.0f, -1.0f, -float(minDiff)},
+                       {-1.0f, 1.0f, float(maxDiff)}};
+  for (const Cut& c : cuts) {
+    std::vector<Vec2> out;
+    auto f = [&](Vec2 p) { return double(c.sign) * (double(p.x) + double(c.k) * p.y) - c.limit; };
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const Vec2 a = poly[i], bb = poly[(i + 1) % poly.size()];
+      const double fa = f(a), fb = f(bb);
+      if (fa <= 0.0) out.push_back(a);
+      if ((fa < 0.0 && fb > 0.0) || (fa > 0.0 && fb < 0.0)) {
+        const double u = fa / (fa - fb);
+        out.push_back({float(a.x + (bb.x - a.x) * u), float(a.y + (bb.y - a.y) * u)});
+      }
+    }
+    poly.swap(out);
+  }
+  // Corners met twice where a cut passes through one.
+  std::vector<Vec2> corners;
+  for (const Vec2& p : poly)
+    if (corners.empty() || p.x != corners.back().x || p.y != corners.back().y) corners.push_back(p);
+  while (corners.size() > 1 && corners.front().x == corners.back().x && corners.front().y == corners.back().y)
+    corners.pop_back();
+  if (corners.size() < 3 || corners.size() > 8) {
+    // Cannot happen for an octagon; the box is always safe.
+    corners = {{float(ink.left), float(ink.top)},
+               {float(ink.right), float(ink.top)},
+               {float(ink.right), float(ink.bottom)},
+               {float(ink.left), float(ink.bottom)}};
+  }
+  ink.count = int(corners.size());
+  for (int i = 0; i < ink.count; ++i) {
+    ink.x[i] = corners[size_t(i)].x;
+    ink.y[i] = corners[size_t(i)].y;
+  }
+  if (ink.count != 4) ink.whole = false;
+  return ink;
+}
+
+}  // namespace
+
+const InkShape& plat::detail::InkOf(Texture& tex, int32_t l, int32_t t, int32_t r, int32_t b) {
+  const uint64_t key = InkKey(l, t, r, b);
+  auto it = tex.ink.find(key);
+  if (it == tex.ink.end()) it = tex.ink.emplace(key, MeasureInk(tex, l, t, r, b)).first;
+  return it->second;
+}
+
+void PrepareInkBounds(Texture* texture, const Rect* rects, int count) {
+  if (!texture || !rects) return;
+  for (int i = 0; i < count; ++i) {
+    const int32_t l = std::max<int32_t>(rects[i].left, 0), t = std::max<int32_t>(rects[i].top, 0);
+    const int32_t r = std::min<int32_t>(rects[i].right, texture->width);
+    const int32_t b = std::min<int32_t>(rects[i].bottom, texture->height);
+    if (r > l && b > t) plat::detail::InkOf(*texture, l, t, r, b);
+  }
+}
+
 // --- Sprite batch --------------------------------------------------------
 
 namespace {
@@ -159,6 +269,22 @@ namespace {
 bool Finite(float v) { return std::isfinite(v); }
 
 constexpr float kQuarterTurnNudge = 1.0f / 256.0f;
+
+// The picture's size (the renderer's logical size).
+constexpr int kScreenW = 640, kScreenH = 480;
+// A sprite is drawn clipped to the screen box of its ink (in a call of its
+// own, which costs the renderer about as much as filling this many pixels)
+// when that saves at least these many.
+constexpr double kClipSavesPixels = 8192.0;
+
+double QuadArea(const SDL_Vertex v[4]) {
+  auto tri = [&](int a, int b, int c) {
+    return std::fabs(double(v[b].position.x - v[a].position.x) * (v[c].position.y - v[a].position.y) -
+                     double(v[c].position.x - v[a].position.x) * (v[b].position.y - v[a].position.y)) /
+           2.0;
+  };
+  return tri(0, 1, 2) + tri(2, 1, 3);
+}
 
 bool UsableTransform(const Matrix2D& m) {
   if (!Finite(m._11) || !Finite(m._12) || !Finite(m._21) || !Finite(m._22) || !Finite(m._31) ||
@@ -193,9 +319,15 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (indices_.empty()) return;
     SDL_Renderer* r = plat::detail::Renderer();
     if (r && heldTexture_ && heldTexture_->native) {
+      if (heldClipped_) SDL_RenderSetClipRect(r, &heldClip_);
       SDL_RenderGeometry(r, heldTexture_->native, vertices_.data(), int(vertices_.size()), indices_.data(),
                          int(indices_.size()));
-      if (plat::seam::g_hooks.deviceCalled) plat::seam::g_hooks.deviceCalled(plat::seam::DeviceCall::Geometry);
+      if (heldClipped_) SDL_RenderSetClipRect(r, nullptr);
+      const auto& hooks = plat::seam::g_hooks;
+      if (hooks.deviceCalled) hooks.deviceCalled(plat::seam::DeviceCall::Geometry);
+      if (hooks.geometrySent)
+        hooks.geometrySent(heldTexture_->native, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()), heldClipped_ ? &heldClip_ : nullptr);
     }
     Discard();
   }
@@ -239,25 +371,55 @@ class SdlSpriteBatch final : public SpriteBatch {
     // corner - centre + position, in that order.
     const float cx = centre ? centre->x : 0.0f, cy = centre ? centre->y : 0.0f;
     const float px = position ? position->x : 0.0f, py = position ? position->y : 0.0f;
-    const float x0 = (float(int64_t(l) - s.left) - cx) + px;
-    const float x1 = (float(int64_t(rr) - s.left) - cx) + px;
-    const float y0 = (float(int64_t(t) - s.top) - cy) + py;
-    const float y1 = (float(int64_t(b) - s.top) - cy) + py;
-
+    auto at = [&](float tx, float ty) {
+      return transform_.Apply({(float(double(tx) - s.left) - cx) + px, (float(double(ty) - s.top) - cy) + py});
+    };
     const float iw = 1.0f / float(texture->width);
     const float ih = 1.0f / float(texture->height);
-    const float u0 = float(l) * iw, u1 = float(rr) * iw;
-    const float v0 = float(t) * ih, v1 = float(b) * ih;
-
     const SDL_Color colour{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
-    const float corner[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}};
+    const float corner[4][2] = {{float(l), float(t)}, {float(rr), float(t)}, {float(l), float(b)}, {float(rr), float(b)}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-      const Vec2 p = transform_.Apply({corner[i][0], corner[i][1]});
+      const Vec2 p = at(corner[i][0], corner[i][1]);
       if (!Finite(p.x) || !Finite(p.y)) return;
       v[i].position = {p.x, p.y};
       v[i].color = colour;
-      v[i].tex_coord = {corner[i][2], corner[i][3]};
+      v[i].tex_coord = {corner[i][0] * iw, corner[i][1] * ih};
+    }
+
+    // Blended, a texel without alpha leaves the frame as it was: a large
+    // sprite is drawn whole, as it always is, but the renderer is held to
+    // the screen box around its ink (a clip changes no sampling: the picture
+    // is the same, fewer pixels are filled). Not worth a call of its own for
+    // a small sprite or one mostly inked; not on the software renderer,
+    // which copies a clipped quad otherwise than a whole one.
+    const auto& hooks = plat::seam::g_hooks;
+    const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    bool clipped = false;
+    SDL_Rect clip{};
+    const double quadArea = QuadArea(v);
+    if (mode == SDL_BLENDMODE_BLEND && !softwareRenderer_ && quadArea >= kClipSavesPixels &&
+        !(hooks.unclippedSprites && hooks.unclippedSprites())) {
+      const InkShape& ink = plat::detail::InkOf(*texture, l, t, rr, b);
+      if (ink.count == 0) return;
+      if (!ink.whole) {
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (int i = 0; i < ink.count; ++i) {
+          const Vec2 p = at(ink.x[i], ink.y[i]);
+          x0 = std::min(x0, p.x);
+          y0 = std::min(y0, p.y);
+          x1 = std::max(x1, p.x);
+          y1 = std::max(y1, p.y);
+        }
+        // A pixel more all round: the renderer rounds the clip to its own
+        // pixels when it scales the picture to the window.
+        const float fx0 = std::max(std::floor(x0) - 1.0f, 0.0f), fy0 = std::max(std::floor(y0) - 1.0f, 0.0f);
+        const float fx1 = std::min(std::ceil(x1) + 1.0f, float(kScreenW));
+        const float fy1 = std::min(std::ceil(y1) + 1.0f, float(kScreenH));
+        if (fx1 <= fx0 || fy1 <= fy0) return;  // the ink is off the screen
+        clip = {int(fx0), int(fy0), int(fx1 - fx0), int(fy1 - fy0)};
+        clipped = quadArea - double(clip.w) * clip.h >= kClipSavesPixels;
+      }
     }
 
     // The software renderer draws an axis-aligned quad as a plain copy and
@@ -266,13 +428,14 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (softwareRenderer_ && v[0].position.x == v[1].position.x && v[0].position.y == v[2].position.y)
       v[3].position.x += kQuarterTurnNudge;
 
-    const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    if (texture != heldTexture_ || texture->blend != mode) Flush();
+    if (texture != heldTexture_ || texture->blend != mode || clipped || heldClipped_) Flush();
     if (texture->blend != mode) {
       SDL_SetTextureBlendMode(texture->native, mode);
       texture->blend = mode;
     }
     heldTexture_ = texture;
+    heldClipped_ = clipped;
+    heldClip_ = clip;
     const int base = int(vertices_.size());
     vertices_.insert(vertices_.end(), v, v + 4);
     for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
@@ -314,9 +477,12 @@ class SdlSpriteBatch final : public SpriteBatch {
     vertices_.clear();
     indices_.clear();
     heldTexture_ = nullptr;
+    heldClipped_ = false;
   }
 
   Texture* heldTexture_ = nullptr;
+  bool heldClipped_ = false;  // the held quad is one clipped to heldClip_
+  SDL_Rect heldClip_{};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   bool inBatch_ = false;

@@ -44,6 +44,11 @@ class Texture;
 // Returns null when there is no device or the size is not positive.
 Texture* CreateTexture(int width, int height, const uint32_t* argb);
 void ReleaseTexture(Texture* texture);
+// Works out now, from the texture's alpha, the part of each of these source
+// rectangles that holds ink: the sprite batch holds a large sprite to the
+// screen box around it (the same picture, fewer pixels filled). A rectangle
+// not named here is worked out the first time it is drawn.
+void PrepareInkBounds(Texture* texture, const Rect* rects, int count);
 int TextureWidth(const Texture* texture);
 int TextureHeight(const Texture* texture);
 

@@ -1,11 +1,11 @@
 // The main window, its events and the rendering device over SDL2.
 //
-// Every frame is drawn into a 640 x 480 target texture; Present copies it to
-// the window under the renderer's logical size (aspect kept, letterboxed).
-// The target also keeps the last frame for screenshots.
+// Every frame is drawn straight onto the window under the renderer's logical
+// size: 640 x 480 scaled to fit, aspect kept, letterboxed in black.
 #include <SDL.h>
 #include <png.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <deque>
@@ -32,7 +32,6 @@ struct VideoState {
   int quitsPosted = 0;
 
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* frame = nullptr;
   int logicalW = 640, logicalH = 480;
   bool fullscreen = false;
   PendingReset pending = PendingReset::None;
@@ -81,22 +80,18 @@ void QuitVideo() {
   g_v.videoInit = false;
 }
 
-// The frame target, (re)created. Drawing always goes to it, except inside
-// Present.
-bool CreateFrameTarget() {
-  detail::FlushSprites();
-  if (g_v.frame) {
-    SDL_DestroyTexture(g_v.frame);
-    g_v.frame = nullptr;
-  }
-  SDL_SetRenderTarget(g_v.renderer, nullptr);
-  g_v.frame = SDL_CreateTexture(g_v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, g_v.logicalW,
-                                g_v.logicalH);
-  if (!g_v.frame) return false;
-  SDL_SetTextureBlendMode(g_v.frame, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(g_v.frame, SDL_ScaleModeLinear);
-  if (SDL_SetRenderTarget(g_v.renderer, g_v.frame) != 0) return false;
-  SDL_SetRenderDrawColor(g_v.renderer, 0, 0, 0, 0);
+// The renderer draws the game's 640 x 480 onto the window, scaled to fit.
+bool FitPicture() {
+  if (SDL_RenderSetLogicalSize(g_v.renderer, g_v.logicalW, g_v.logicalH) != 0) return false;
+  SDL_RenderSetIntegerScale(g_v.renderer, SDL_FALSE);
+  return true;
+}
+
+// Fitted, and the window cleared to black.
+bool SetUpScaling() {
+  if (!FitPicture()) return false;
+  SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(g_v.renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_v.renderer);
   return true;
 }
@@ -355,14 +350,10 @@ bool CreateDevice(bool windowed, int logicalWidth, int logicalHeight) {
   g_v.logicalH = logicalHeight;
   const uint32_t vsync = IsHeadless() ? 0 : SDL_RENDERER_PRESENTVSYNC;
   if (!IsHeadless())
-    g_v.renderer =
-        SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-  if (!g_v.renderer)
-    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
+    g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!g_v.renderer) g_v.renderer = SDL_CreateRenderer(g_v.window, -1, SDL_RENDERER_SOFTWARE | vsync);
   if (!g_v.renderer) return false;
-  SDL_RenderSetLogicalSize(g_v.renderer, logicalWidth, logicalHeight);
-  SDL_RenderSetIntegerScale(g_v.renderer, SDL_FALSE);
-  if (!CreateFrameTarget()) {
+  if (!SetUpScaling()) {
     ReleaseDevice();
     return false;
   }
@@ -387,8 +378,6 @@ void ReleaseDevice() {
   if (!g_v.renderer) return;
   detail::FlushSprites();
   detail::DropAllNativeTextures();
-  if (g_v.frame) SDL_DestroyTexture(g_v.frame);
-  g_v.frame = nullptr;
   SDL_DestroyRenderer(g_v.renderer);
   g_v.renderer = nullptr;
   g_v.pending = PendingReset::None;
@@ -421,9 +410,15 @@ void Clear(uint32_t argb) {
   Counted(DeviceCall::Clear);
   if (!g_v.renderer || detail::DrawsNothing()) return;
   detail::FlushSprites();
-  SDL_SetRenderDrawBlendMode(g_v.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(g_v.renderer, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
-  SDL_RenderClear(g_v.renderer);
+  SDL_Renderer* r = g_v.renderer;
+  // The whole window, bars included, then the picture in its colour.
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  if ((argb & 0xFFFFFFu) != 0) {
+    SDL_SetRenderDrawColor(r, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), 255);
+    SDL_RenderFillRect(r, nullptr);
+  }
 }
 
 bool BeginScene() {
@@ -442,20 +437,8 @@ DeviceResult Present() {
   } else if (g_v.pending != PendingReset::None) {
     result = DeviceResult::Lost;
   } else if (!detail::DrawsNothing()) {
-    SDL_Renderer* r = g_v.renderer;
     detail::FlushSprites();
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderCopy(r, g_v.frame, nullptr, nullptr);
-    SDL_RenderPresent(r);
-    if (SDL_SetRenderTarget(r, g_v.frame) != 0) {
-      // Without its frame target the renderer would draw onto the window:
-      // the device stays lost until a reset makes a new target.
-      if (g_v.pending == PendingReset::None) g_v.pending = PendingReset::Targets;
-      result = DeviceResult::Lost;
-    }
+    SDL_RenderPresent(g_v.renderer);
   }
   DeviceResult scripted;
   if (seam::g_hooks.deviceResult && seam::g_hooks.deviceResult(DeviceCall::Present, &scripted)) result = scripted;
@@ -477,9 +460,8 @@ DeviceResult ResetDevice() {
     detail::DropAllNativeTextures();
     detail::UploadAllTextures();
   }
-  if (g_v.pending != PendingReset::None || !g_v.frame) {
-    if (!CreateFrameTarget()) return DeviceResult::Error;
-  }
+  // The window may have changed size or mode: the picture is fitted again.
+  if (!SetUpScaling()) return DeviceResult::Error;
   g_v.pending = PendingReset::None;
   return DeviceResult::Ok;
 }
@@ -493,12 +475,27 @@ void detail::LoseDevice() {
 // --- Frame read-back and screenshots -------------------------------------
 
 bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height) {
-  if (!g_v.renderer || !g_v.frame || detail::DrawsNothing()) return false;
+  if (!g_v.renderer || detail::DrawsNothing()) return false;
   detail::FlushSprites();
-  width = g_v.logicalW;
-  height = g_v.logicalH;
+  // The picture as the window shows it: the logical area at its scale,
+  // without the bars.
+  SDL_Rect view;
+  float sx = 1.0f, sy = 1.0f;
+  SDL_RenderGetViewport(g_v.renderer, &view);
+  SDL_RenderGetScale(g_v.renderer, &sx, &sy);
+  const SDL_Rect pixels{int(std::floor(float(view.x) * sx)), int(std::floor(float(view.y) * sy)),
+                        int(std::floor(float(view.w) * sx)), int(std::floor(float(view.h) * sy))};
+  if (pixels.w <= 0 || pixels.h <= 0) return false;
+  width = pixels.w;
+  height = pixels.h;
   argb.assign(size_t(width) * size_t(height), 0);
-  return SDL_RenderReadPixels(g_v.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
+  // Read in window pixels: the logical scaling would otherwise apply to the
+  // rectangle asked for.
+  SDL_RenderSetLogicalSize(g_v.renderer, 0, 0);
+  const bool ok =
+      SDL_RenderReadPixels(g_v.renderer, &pixels, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
+  FitPicture();
+  return ok;
 }
 
 namespace {

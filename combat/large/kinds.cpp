@@ -6,6 +6,7 @@
 #include "combat/large/kinds_chain.h"
 #include "combat/large/kinds_ground.h"
 #include "combat/large/kinds_medium.h"
+#include "core/state/globals.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ const LargeKindRow& LargeKindOf(int32_t kind) {
   const LargeKindRow* row = FindLargeKind(kind);
   return row != nullptr ? *row : kPlainKind;
 }
+
+bool LargeKindPassesWalls(int32_t kind, int32_t stage) {
+  const LargeKindRow* row = FindLargeKind(kind);
+  if (row == nullptr) return false;
+  return row->Has(KIND_PASSES_WALLS) ||
+         (row->Has(KIND_PASSES_WALLS_STAGES56) && (stage == STAGE_5 || stage == STAGE_6));
+}
+
+bool LargeKindWornByScenery(int32_t kind) { return LargeKindOf(kind).Has(KIND_WORN_BY_SCENERY); }
 
 bool DrivesBossGauge(int32_t kind) { return LargeKindOf(kind).Has(KIND_GAUGED) || Enemy::FightsAsBoss(kind); }
 

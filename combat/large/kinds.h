@@ -48,9 +48,17 @@ enum LargeKindFlag : uint32_t {
   KIND_STAYS_STAGE6 = 1u << 7,
   // Shadow of the large scales (sx >= 1.5) halved and far off (+300, +100).
   KIND_FAR_SHADOW = 1u << 8,
+  // Flies through map walls (kinds 98, 99, 155, 156, 10006).
+  KIND_PASSES_WALLS = 1u << 9,
+  // Flies through map walls in stages 5 and 6 (kinds 103, 104, 1050, 1051,
+  // 1053, 1070-1073, 10008).
+  KIND_PASSES_WALLS_STAGES56 = 1u << 10,
+  // A solid scenery object it runs into takes 1200 hit points from it and
+  // counts towards the stage's special bonus (kind 10005).
+  KIND_WORN_BY_SCENERY = 1u << 11,
   // Drawn with its alpha in every state, not only in the normal one (a ship
   // that is translucent all its life).
-  KIND_KEEPS_ALPHA = 1u << 9,
+  KIND_KEEPS_ALPHA = 1u << 12,
 };
 
 struct LargeKindRow {
@@ -87,6 +95,11 @@ struct LargeKindRow {
 const LargeKindRow* FindLargeKind(int32_t kind);
 // The row of a kind; the plain enemy's (an empty row) when it has none.
 const LargeKindRow& LargeKindOf(int32_t kind);
+// Whether a large kind flies through map walls in the stage (its row's
+// KIND_PASSES_WALLS flags); false for kinds without a row.
+bool LargeKindPassesWalls(int32_t kind, int32_t stage);
+// Whether a large kind is worn down by scenery (KIND_WORN_BY_SCENERY).
+bool LargeKindWornByScenery(int32_t kind);
 // Whether a task of this kind drives the boss gauge (a large kind's row, or
 // the ordinary enemy kinds that fight as a boss).
 bool DrivesBossGauge(int32_t kind);

@@ -35,12 +35,12 @@ inline constexpr LargeKindRow kMediumKinds[] = {
     medium_rows::Row(95),
     medium_rows::Row(96, KIND_NO_FLASH),
     medium_rows::Row(97),
-    medium_rows::Row(98, KIND_NO_FLASH),
-    medium_rows::Row(99, KIND_NO_FLASH),
+    medium_rows::Row(98, KIND_NO_FLASH | KIND_PASSES_WALLS),
+    medium_rows::Row(99, KIND_NO_FLASH | KIND_PASSES_WALLS),
     medium_rows::Row(100, 0, TankKillBonus),
     medium_rows::Row(101, 0, BonusTargetBonus),
     medium_rows::Row(102),
-    medium_rows::Row(103),
-    medium_rows::Row(104),
+    medium_rows::Row(103, KIND_PASSES_WALLS_STAGES56),
+    medium_rows::Row(104, KIND_PASSES_WALLS_STAGES56),
 };
 static_assert(sizeof(kMediumKinds) / sizeof(kMediumKinds[0]) == KIND_MEDIUM_LAST - KIND_MEDIUM_FIRST + 1);

@@ -16,6 +16,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
 #include "core/text/message.h"
+#include "scenes/stages/object.h"
 
 namespace {
 
@@ -254,8 +255,6 @@ void DamageEnemy(TaskEx* enemy, float amount) { Enemy::Damage(enemy, amount); }
 
 void EscapeFlash(float x, float y) { TaskNew<EnemyShot>(0.651f, SHOT_FLASH, x, y, 0.0f, 1.0f, 0, 0.0f); }
 
-// The wreck that floats up from the ship is a scenery object, which the
-// game does not have yet.
-void EscapeFloater(float, float) {}
+void EscapeFloater(float x, float y) { TaskNew<Object>(0.651f, OBJ_FLOATER, x, y, 1.0f); }
 
 }  // namespace ship_links

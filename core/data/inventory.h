@@ -5,6 +5,7 @@
 // apart. Pure constexpr data: no game or system headers.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 #include "core/data/sheets/all.h"
@@ -94,6 +95,37 @@ inline constexpr int kMaxDigits = 9;
 //    walls 3-6, 11, 14, 26, 51, 54; turrets 0, 1, 9, 8, 63, 55, 15, 7.
 //  stage6-2 (a-bg6-4): 3x3 blocks 8, 11, 32 and loose pieces; 0 empty.
 //  stage-b (a-bg-bonus): 0-63.
+// Sheet cells a map must never name, where they are no one run of cells (a
+// run is the map's reservedFirst..reservedLast): pictures that span several
+// cells, strips and sprites that other classes draw from the same sheet. A
+// map naming one would show a slice of that picture as a tile (or, in a
+// spawn map, a wall made of it).
+struct MapReservedCells {
+  const char* map;
+  uint64_t cells;  // bit t: sheet cell t
+};
+constexpr uint64_t CellBits(int first, int last) {
+  uint64_t bits = 0;
+  for (int t = first; t <= last; ++t) bits |= uint64_t{1} << t;
+  return bits;
+}
+// A rectangle of cells: sheet columns c0..c1 of rows r0..r1.
+constexpr uint64_t CellBlock(int c0, int r0, int c1, int r1) {
+  uint64_t bits = 0;
+  for (int r = r0; r <= r1; ++r) bits |= CellBits(r * 8 + c0, r * 8 + c1);
+  return bits;
+}
+inline constexpr MapReservedCells kMapReservedCells[] = {
+    // the overlay frames (0 is the empty cell), the column piece, the strips
+    // and the mines' picture
+    {"stage3-1", CellBits(1, 7) | CellBits(29, 29) | CellBlock(6, 4, 7, 5) | CellBlock(0, 6, 1, 7)},
+    // the far ground layer, the near layer's two frames and the edge strips
+    {"stage4-1", CellBlock(0, 0, 2, 2) | CellBlock(5, 0, 7, 5) | CellBits(54, 55)},
+    // tile 40's picture spans these cells
+    {"stage6-1", CellBlock(3, 2, 6, 5)},
+    {"ending1", CellBlock(3, 2, 6, 5)},
+};
+
 inline constexpr int kMotherClearTile =
     sheets::mother2::kClearTile.y / sheets::kTile * sheets::kTilesPerRow + sheets::mother2::kClearTile.x / sheets::kTile;
 static_assert(kMotherClearTile == 3);

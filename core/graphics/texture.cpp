@@ -6,6 +6,7 @@
 
 #include "core/data/read.h"
 #include "core/data/sheets/all.h"
+#include "core/graphics/draw.h"
 #include "platform/image.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
@@ -42,7 +43,14 @@ void LoadTexture(const char* path, int32_t width, int32_t height, int32_t slot) 
 
 void LoadSheet(const sheets::Sheet& sheet, int32_t slot) {
   const std::string path = std::string("DATA/KDAT/") + sheet.name + ".kdat";
+  const Texture* before = slot >= 0 && slot < TEX_SLOT_COUNT ? g_textures[slot] : nullptr;
   LoadTexture(path.c_str(), sheet.side, sheet.side, slot);
+  if (slot < 0 || slot >= TEX_SLOT_COUNT || g_textures[slot] == before) return;
+  // The ink of every cell, worked out once: large sprites are clipped to it.
+  std::vector<Rect> cells;
+  for (const sheets::Region* region : sheet.regions)
+    for (int32_t i = 0; i < region->count; ++i) cells.push_back(RegionRect(*region, i));
+  PrepareInkBounds(g_textures[slot], cells.data(), int(cells.size()));
 }
 
 void LoadStartupTextures() {

@@ -1,6 +1,10 @@
 // The doubles behind the platform's hooks, filled in as the program starts.
 #include "platform/doubles/doubles.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -10,6 +14,10 @@
 #include "platform/seam.h"
 
 namespace plat {
+namespace detail {
+// Raw geometry of these triangles (raw_geometry.cpp).
+RawGeometry* MakeRawGeometry(SDL_Texture* native, std::vector<SDL_Vertex> vertices, std::vector<int> indices);
+}  // namespace detail
 namespace {
 
 using seam::DeviceCall;
@@ -128,8 +136,79 @@ struct DeviceScript {
   DeviceCallCounts counts;
   uint64_t geometryCalls = 0;
   bool nullRenderer = false;
+  bool unclippedSprites = false;
+  double sentPixels = 0.0;
 };
 DeviceScript g_device;
+
+bool UnclippedSprites() { return g_device.unclippedSprites; }
+
+// The area of the sent triangles, and the triangles themselves while a
+// capture runs.
+struct Capture {
+  bool on = false;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::map<SDL_Texture*, size_t> trianglesOf;
+};
+Capture g_capture;
+
+// A triangle cut to the clip: the polygon left (texture coordinates
+// carried along).
+std::vector<SDL_Vertex> ClipTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                                     const SDL_Rect* clip) {
+  std::vector<SDL_Vertex> poly{a, b, c};
+  if (!clip) return poly;
+  const float edge[4] = {float(clip->x), float(clip->y), float(clip->x + clip->w), float(clip->y + clip->h)};
+  for (int side = 0; side < 4; ++side) {
+    auto inside = [&](const SDL_Vertex& v) {
+      const float x = v.position.x, y = v.position.y;
+      switch (side) {
+        case 0: return x >= edge[0];
+        case 1: return y >= edge[1];
+        case 2: return x <= edge[2];
+        default: return y <= edge[3];
+      }
+    };
+    auto cut = [&](const SDL_Vertex& p, const SDL_Vertex& q) {
+      const bool vertical = side == 0 || side == 2;
+      const float pv = vertical ? p.position.x : p.position.y, qv = vertical ? q.position.x : q.position.y;
+      const float u = (edge[side] - pv) / (qv - pv);
+      SDL_Vertex r = p;
+      r.position = {p.position.x + (q.position.x - p.position.x) * u, p.position.y + (q.position.y - p.position.y) * u};
+      r.tex_coord = {p.tex_coord.x + (q.tex_coord.x - p.tex_coord.x) * u,
+                     p.tex_coord.y + (q.tex_coord.y - p.tex_coord.y) * u};
+      return r;
+    };
+    std::vector<SDL_Vertex> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const SDL_Vertex& p = poly[i];
+      const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+      if (inside(p)) out.push_back(p);
+      if (inside(p) != inside(q)) out.push_back(cut(p, q));
+    }
+    poly.swap(out);
+    if (poly.empty()) break;
+  }
+  return poly;
+}
+
+void GeometrySent(SDL_Texture* texture, const SDL_Vertex* v, int, const int* idx, int ni, const SDL_Rect* clip) {
+  for (int i = 0; i + 2 < ni; i += 3) {
+    const std::vector<SDL_Vertex> poly = ClipTriangle(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]], clip);
+    for (size_t k = 1; k + 1 < poly.size(); ++k) {
+      const SDL_FPoint a = poly[0].position, b = poly[k].position, c = poly[k + 1].position;
+      g_device.sentPixels +=
+          std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
+      if (!g_capture.on) continue;
+      ++g_capture.trianglesOf[texture];
+      for (const SDL_Vertex* p : {&poly[0], &poly[k], &poly[k + 1]}) {
+        g_capture.indices.push_back(int(g_capture.vertices.size()));
+        g_capture.vertices.push_back(*p);
+      }
+    }
+  }
+}
 
 bool FailOnce(bool& flag, DeviceResult* result) {
   if (!flag) return false;
@@ -310,6 +389,8 @@ const bool g_installed = [] {
   h.deviceResult = ScriptedResult;
   h.deviceCalled = CountCall;
   h.drawsNothing = DrawsNothing;
+  h.unclippedSprites = UnclippedSprites;
+  h.geometrySent = GeometrySent;
   h.fontFile = FontFile;
   h.openModule = OpenFake;
   h.moduleSymbol = FakeSymbol;
@@ -390,6 +471,42 @@ void ClearInjectedDisplayModes() {
 DeviceCallCounts GetDeviceCallCounts() { return g_device.counts; }
 void ResetDeviceCallCounts() { g_device.counts = {}; }
 uint64_t GeometryCallCount() { return g_device.geometryCalls; }
+void SetSpritesUnclipped(bool on) {
+  detail::FlushSprites();
+  g_device.unclippedSprites = on;
+}
+bool InkOutline(Texture* texture, const Rect& src, std::vector<Vec2>* corners) {
+  corners->clear();
+  if (!texture) return false;
+  const int32_t l = std::max<int32_t>(src.left, 0), t = std::max<int32_t>(src.top, 0);
+  const int32_t r = std::min<int32_t>(src.right, texture->width), b = std::min<int32_t>(src.bottom, texture->height);
+  if (r <= l || b <= t) return true;
+  const InkShape& ink = detail::InkOf(*texture, l, t, r, b);
+  if (ink.whole) return false;
+  for (int i = 0; i < ink.count; ++i) corners->push_back({ink.x[i], ink.y[i]});
+  return true;
+}
+double SentPixels() { return g_device.sentPixels; }
+void ResetSentPixels() { g_device.sentPixels = 0.0; }
+void StartGeometryCapture() {
+  detail::FlushSprites();
+  g_capture = Capture{};
+  g_capture.on = true;
+}
+RawGeometry* FinishGeometryCapture() {
+  detail::FlushSprites();
+  Capture c = std::move(g_capture);
+  g_capture = Capture{};
+  SDL_Texture* most = nullptr;
+  size_t mostTriangles = 0;
+  for (const auto& [texture, n] : c.trianglesOf)
+    if (n > mostTriangles) {
+      most = texture;
+      mostTriangles = n;
+    }
+  if (!most) return nullptr;
+  return detail::MakeRawGeometry(most, std::move(c.vertices), std::move(c.indices));
+}
 void SetNullRenderer(bool on) {
   // What the batch holds was drawn before the switch.
   detail::FlushSprites();

@@ -170,9 +170,33 @@ RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& qu
 // Clears the frame and submits every quad in one geometry call.
 void DrawRawGeometry(RawGeometry* geometry);
 void ReleaseRawGeometry(RawGeometry* geometry);
+// Clears the window, submits every quad in one geometry call straight to
+// it and presents: a whole frame of the raw path.
+void PresentRawGeometry(RawGeometry* geometry);
 // Makes the renderer carry out every command queued so far, and waits until
 // it has.
 void FlushRenderer();
+
+// Records the geometry the sprite batch sends until FinishGeometryCapture,
+// which returns it as raw geometry for the calls above: the same triangles,
+// cut to their clips, all on the texture that most of them used (null when
+// nothing was sent).
+void StartGeometryCapture();
+RawGeometry* FinishGeometryCapture();
+
+// While on, the sprite batch draws every sprite unclipped rather than held
+// to the box around its ink: the same picture, the reference the clipped
+// frame is compared with. Off by default.
+void SetSpritesUnclipped(bool on);
+// The outline (texel corners, in order) around the ink of this source
+// rectangle of the texture, whose screen box the sprite batch clips a large
+// cell to: empty when nothing in it shows. False when the ink fills it.
+bool InkOutline(Texture* texture, const Rect& src, std::vector<Vec2>* corners);
+// The window pixels covered by the triangles the sprite batch has sent,
+// within their clips, since the last reset (overlaps counted each time: the
+// fill).
+double SentPixels();
+void ResetSentPixels();
 
 // The geometry calls the sprite batch has sent to the renderer so far.
 uint64_t GeometryCallCount();

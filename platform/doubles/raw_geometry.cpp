@@ -39,6 +39,28 @@ void DrawRawGeometry(RawGeometry* g) {
                      int(g->indices.size()));
 }
 
+void PresentRawGeometry(RawGeometry* g) {
+  SDL_Renderer* r = detail::Renderer();
+  if (!g || !r) return;
+  detail::FlushSprites();
+  // Straight to the window, whatever the renderer draws into otherwise.
+  SDL_Texture* target = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, nullptr);
+  DrawRawGeometry(g);
+  SDL_RenderPresent(r);
+  SDL_SetRenderTarget(r, target);
+}
+
+namespace detail {
+RawGeometry* MakeRawGeometry(SDL_Texture* native, std::vector<SDL_Vertex> vertices, std::vector<int> indices) {
+  auto* g = new RawGeometry;
+  g->native = native;
+  g->vertices = std::move(vertices);
+  g->indices = std::move(indices);
+  return g;
+}
+}  // namespace detail
+
 void ReleaseRawGeometry(RawGeometry* g) { delete g; }
 
 void FlushRenderer() {

@@ -219,7 +219,9 @@ TEST_F(SoundTest, RecordsEveryPlayWithItsTick) {
 }
 
 TEST_F(SoundTest, OnlyHeadlessRunsKeepARecord) {
-  LoadBytes(4, ConstantWav(1, 10));
+  // Long enough that an output device mixing on its own thread cannot
+  // finish it before the check, however loaded the machine.
+  LoadBytes(4, ConstantWav(1, plat::kAudioRate * 10));
   auto saved = [](const char* name) {
     const char* v = std::getenv(name);
     return v ? std::optional<std::string>(v) : std::nullopt;

@@ -14,7 +14,7 @@ cd "$root" || exit 2
 # The scene headers combat/ may include: scene changes go through the
 # factory. A combat class that creates a scene class the game says it
 # creates adds that header here.
-combat_sees_scenes='scenes/factory\.h'
+combat_sees_scenes='scenes/factory\.h|scenes/stages/object\.h'
 # The data headers shared with tools/: pure constexpr data.
 pure_data='core/data/(inventory\.h|scramble\.h|sheets/[a-z0-9_]+\.h)'
 

@@ -1,6 +1,7 @@
 // The sprite batch and the text font, drawn headless and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -434,6 +435,144 @@ TEST_F(RenderTest, HeldSpritesAreDrawnBeforeTheirTextureGoes) {
   EXPECT_EQ(At(24, 24), 0x0000FFu);
   EXPECT_EQ(At(44, 24), 0xFFFFFFu);
   ASSERT_EQ(plat::ResetDevice(), plat::DeviceResult::Ok);
+}
+
+}  // namespace
+
+namespace {
+
+// The signed area of a polygon (positive clockwise on screen, y down).
+double Area(const std::vector<Vec2>& c) {
+  double a = 0.0;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const Vec2 p = c[i], q = c[(i + 1) % c.size()];
+    a += double(p.x) * q.y - double(q.x) * p.y;
+  }
+  return a / 2.0;
+}
+
+bool Inside(const std::vector<Vec2>& c, double x, double y) {
+  for (size_t i = 0; i < c.size(); ++i) {
+    const Vec2 p = c[i], q = c[(i + 1) % c.size()];
+    if ((double(q.x) - p.x) * (y - p.y) - (double(q.y) - p.y) * (x - p.x) < -1e-9) return false;
+  }
+  return true;
+}
+
+// Sprites go out as the outline of their ink: every point whose sampling
+// (nearest, or linear up to half a texel beyond a texel, and the texels
+// just outside the cell at its edge) reads a texel with alpha lies inside.
+TEST_F(DeviceTest, InkOutlinesHoldEveryPointThatReadsInk) {
+  constexpr int kW = 64, kH = 32, kCell = 16;
+  std::vector<uint32_t> px(kW * kH, 0x00FFFFFFu);  // clear, but white: colour alone is no ink
+  auto ink = [&](int x, int y, uint32_t a = 0xFF) { px[size_t(y) * kW + x] = a << 24 | 0x102030u; };
+  // Cell 0 clear; cell 1 one texel; cell 2 clear but for a faint texel
+  // on cell 3's left edge, which cell 2 reads at its right edge; cells 4-5
+  // a disc across both; cell 6 a diagonal stroke; cell 7 opaque.
+  ink(kCell + 7, 5);
+  ink(3 * kCell, 9, 1);
+  for (int y = kCell; y < 2 * kCell; ++y)
+    for (int x = 0; x < 2 * kCell; ++x)
+      if ((x - 16) * (x - 16) + (y - 24) * (y - 24) <= 30) ink(x, y, uint32_t(40 + x));
+  for (int i = 3; i < 12; ++i) ink(2 * kCell + i, kCell + i);
+  for (int y = kCell; y < 2 * kCell; ++y)
+    for (int x = 3 * kCell; x < 4 * kCell; ++x) ink(x, y);
+  Texture* tex = CreateTexture(kW, kH, px.data());
+  ASSERT_NE(tex, nullptr);
+  textures.push_back(tex);
+
+  for (int cell = 0; cell < 8; ++cell) {
+    const Rect r{cell % 4 * kCell, cell / 4 * kCell, cell % 4 * kCell + kCell, cell / 4 * kCell + kCell};
+    std::vector<Vec2> outline;
+    const bool cut = plat::InkOutline(tex, r, &outline);
+    SCOPED_TRACE("cell " + std::to_string(cell));
+    if (cell == 7) {
+      EXPECT_FALSE(cut) << "an opaque cell goes out whole";
+      continue;
+    }
+    ASSERT_TRUE(cut);
+    if (cell == 0) {
+      EXPECT_TRUE(outline.empty()) << "nothing shows";
+      continue;
+    }
+    ASSERT_GE(outline.size(), 3u);
+    ASSERT_LE(outline.size(), 8u);
+    EXPECT_GT(Area(outline), 0.0);
+    EXPECT_LT(Area(outline), 0.8 * kCell * kCell);
+    for (const Vec2& c : outline) {
+      EXPECT_GE(c.x, r.left);
+      EXPECT_LE(c.x, r.right);
+      EXPECT_GE(c.y, r.top);
+      EXPECT_LE(c.y, r.bottom);
+    }
+    // Every texel with alpha, in the cell or one beyond it: its reach, cut
+    // to the cell, is inside (corner points suffice: both are convex).
+    for (int y = std::max(r.top - 1, 0); y < std::min(r.bottom + 1, kH); ++y)
+      for (int x = std::max(r.left - 1, 0); x < std::min(r.right + 1, kW); ++x) {
+        if ((px[size_t(y) * kW + x] >> 24) == 0) continue;
+        const double x0 = std::max(x - 1, r.left), x1 = std::min(x + 2, r.right);
+        const double y0 = std::max(y - 1, r.top), y1 = std::min(y + 2, r.bottom);
+        for (double cx : {x0, x1})
+          for (double cy : {y0, y1}) EXPECT_TRUE(Inside(outline, cx, cy)) << "texel " << x << "," << y;
+      }
+  }
+  // The one texel of cell 1: three texels a side around it; the faint
+  // texel of cell 3 brings cell 2's outline to its right edge.
+  std::vector<Vec2> one, edge;
+  ASSERT_TRUE(plat::InkOutline(tex, Rect{kCell, 0, 2 * kCell, kCell}, &one));
+  EXPECT_EQ(Area(one), 9.0);
+  ASSERT_TRUE(plat::InkOutline(tex, Rect{2 * kCell, 0, 3 * kCell, kCell}, &edge));
+  float left = 1e9f, right = 0.0f;
+  for (const Vec2& c : edge) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+  }
+  EXPECT_EQ(right, float(3 * kCell));
+  EXPECT_EQ(left, float(3 * kCell - 1)) << "one texel wide";
+  // A rectangle over the texture's edge is measured on the texture.
+  std::vector<Vec2> over;
+  EXPECT_TRUE(plat::InkOutline(tex, Rect{-8, -8, 8, 8}, &over));
+  EXPECT_TRUE(over.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The picture is drawn straight onto the window, scaled to fit with its
+// aspect kept; a screenshot reads it at the size the window shows it.
+TEST_F(DeviceTest, ThePictureFitsTheWindowAndIsReadAtItsSize) {
+  Texture* white = Solid(64, 48, 0xFFFFFFFFu);
+  const Vec2 tenfold{10.0f, 10.0f};
+  auto drawWhole = [&] {
+    plat::Clear(0);
+    ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+    sprite->SetTransform(MatrixTransformation2D(nullptr, 0.0f, &tenfold, nullptr, 0.0f, nullptr));
+    sprite->Draw(white, nullptr, nullptr, nullptr, 0xFFFFFFFFu);
+    sprite->SetTransform(Matrix2D::Identity());
+    sprite->End();
+  };
+  struct Case {
+    int windowW, windowH, pictureW, pictureH;
+  };
+  // Wider than 4:3 (bars left and right), taller (bars above and below),
+  // and the game's own size.
+  for (const Case& c : {Case{1600, 960, 1280, 960}, Case{640, 960, 640, 480}, Case{640, 480, 640, 480}}) {
+    plat::SetWindowRect(plat::WindowRect{0, 0, c.windowW, c.windowH});
+    plat::Event e;
+    while (plat::PollEvent(e)) {
+    }
+    drawWhole();
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadFrame(px, w, h));
+    EXPECT_EQ(w, c.pictureW) << c.windowW << "x" << c.windowH;
+    EXPECT_EQ(h, c.pictureH) << c.windowW << "x" << c.windowH;
+    size_t lit = 0;
+    for (uint32_t p : px) lit += (p & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_EQ(lit, px.size()) << "the picture fills what is read";
+    EXPECT_EQ(plat::Present(), plat::DeviceResult::Ok);
+  }
 }
 
 }  // namespace

@@ -5,14 +5,9 @@
 # and writes no save file.
 #   audio_failure.sh GAME_DIR
 set -u
-game="$1"
-dir=$(mktemp -d)
+. "$(dirname "$0")/game_dir.sh" "$1"
 trap 'rm -rf "$dir"' EXIT
-cp "$game/kelvash" "$dir/"
-ln -s "$game/DATA" "$dir/DATA"
-printf 'leak:libfontconfig\nleak:libSDL2\nleak:libdbus\nleak:libX11\nleak:libpulse\nleak:libasound\nleak:libfreetype\n' > "$dir/lsan.supp"
-export XDG_RUNTIME_DIR="$dir" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver KV_HEADLESS=1
-export LSAN_OPTIONS="suppressions=$dir/lsan.supp"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver KV_HEADLESS=1
 
 fail() { echo "FAIL: $*"; cat "$dir/out.txt"; exit 1; }
 

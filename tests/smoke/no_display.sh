@@ -5,15 +5,10 @@
 # nothing.
 #   no_display.sh GAME_DIR
 set -u
-game="$1"
-dir=$(mktemp -d)
+. "$(dirname "$0")/game_dir.sh" "$1"
 trap 'rm -rf "$dir"' EXIT
-cp "$game/kelvash" "$dir/"
-ln -s "$game/DATA" "$dir/DATA"
-printf 'leak:libfontconfig\nleak:libSDL2\nleak:libdbus\nleak:libX11\nleak:libpulse\nleak:libasound\nleak:libfreetype\n' > "$dir/lsan.supp"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER KV_HEADLESS
-export XDG_RUNTIME_DIR="$dir" SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$dir/lsan.supp"
+export SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL: $*"; cat "$dir/out.txt"; exit 1; }
 

@@ -4,19 +4,14 @@
 # shuts down normally, writing the save file.
 #   run_game.sh GAME_DIR
 set -u
-game="$1"
-dir=$(mktemp -d)
+. "$(dirname "$0")/game_dir.sh" "$1"
 first=""
 cleanup() {
   if [ -n "$first" ]; then kill "$first" 2>/dev/null; fi
   rm -rf "$dir"
 }
 trap cleanup EXIT
-cp "$game/kelvash" "$dir/"
-ln -s "$game/DATA" "$dir/DATA"
-printf 'leak:libfontconfig\nleak:libSDL2\nleak:libdbus\nleak:libX11\nleak:libpulse\nleak:libasound\nleak:libfreetype\n' > "$dir/lsan.supp"
-export XDG_RUNTIME_DIR="$dir" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KV_HEADLESS=1
-export LSAN_OPTIONS="suppressions=$dir/lsan.supp"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KV_HEADLESS=1
 
 fail() { echo "FAIL: $*"; cat "$dir"/*.txt 2>/dev/null; exit 1; }
 

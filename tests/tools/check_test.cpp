@@ -322,6 +322,39 @@ TEST(DataCheck, GameReaderLoadsEveryMap) {
   }
 }
 
+// A map that names a cell its sheet keeps for another picture is refused;
+// its neighbours on the sheet pass.
+TEST(DataCheck, ReservedCellsRefused) {
+  struct Case {
+    const char* map;
+    int w, h, fill;
+    int cell;  // put once at row 0, column 1
+    bool refused;
+  };
+  const Case cases[] = {
+      {"stage3-1", 22, 17, 0, 5, true},    {"stage3-1", 22, 17, 0, 29, true},   {"stage3-1", 22, 17, 0, 47, true},
+      {"stage3-1", 22, 17, 0, 57, true},   {"stage3-1", 22, 17, 0, 8, false},   {"stage3-1", 22, 17, 0, 30, false},
+      {"stage4-1", 30, 2, 40, 9, true},    {"stage4-1", 30, 2, 40, 47, true},   {"stage4-1", 30, 2, 40, 55, true},
+      {"stage4-1", 30, 2, 40, 3, false},   {"stage4-1", 30, 2, 40, 41, false},  {"stage4-1", 30, 2, 40, 61, false},
+      {"ending1", 22, 41, 2, 19, true},    {"ending1", 22, 41, 2, 46, true},    {"ending1", 22, 41, 2, 40, false},
+      {"ending1", 22, 41, 2, 18, false},   {"stage2-2", 22, 2, 0, 63, false},   {"stage-b", 22, 16, 9, 5, false},
+      {"stage6-1", 40, 1000, 2, 27, true}, {"stage6-1", 40, 1000, 2, 26, false},
+  };
+  for (const Case& c : cases) {
+    std::string text = MapText(c.w, c.h, c.fill);
+    const size_t row0 = text.find("\r\n", text.find(',', text.find(',') + 1)) + 2;
+    const size_t second = text.find(',', row0) + 1;
+    text.replace(second, std::to_string(c.fill).size(), std::to_string(c.cell));
+    kcheck::Problems out;
+    kcheck::CheckReservedCells("m", Text(text), MapRules(c.map), out);
+    EXPECT_EQ(Joined(out).find("reserved") != std::string::npos, c.refused) << c.map << " cell " << c.cell << "\n"
+                                                                          << Joined(out);
+    if (c.refused) {
+      EXPECT_NE(Joined(out).find("row 0, column 1"), std::string::npos) << Joined(out);
+    }
+  }
+}
+
 namespace {
 
 namespace fs = std::filesystem;

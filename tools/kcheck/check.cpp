@@ -305,6 +305,27 @@ void CheckMap(const std::string& file, Bytes text, const inv::Map& rules, Proble
     Add(out, file, Num(bosses) + " boss cells, this map must bring none");
 }
 
+void CheckReservedCells(const std::string& file, Bytes text, const inv::Map& rules, Problems& out) {
+  uint64_t reserved = 0;
+  for (const inv::MapReservedCells& r : inv::kMapReservedCells)
+    if (std::string_view(r.map) == rules.name) reserved = r.cells;
+  if (reserved == 0) return;
+  const auto comma = std::find(text.begin(), text.end(), uint8_t(','));
+  if (comma == text.end()) return;  // CheckMap reports the form
+  Problems ignored;  // CheckMap reports the form
+  const Values v = ReadValues(file, text, size_t(comma - text.begin()) + 1, -1, ignored);
+  if (v.values.size() < 2 || v.values[0] <= 0) return;
+  const long long w = v.values[0];
+  for (size_t i = 2; i < v.values.size(); ++i) {
+    const long long value = v.values[i];
+    if (value < 0 || value > inv::kMaxCellValue || ((reserved >> value) & 1u) == 0) continue;
+    const long long cell = static_cast<long long>(i) - 2;
+    Add(out, file, "cell " + Num(value) + " at row " + Num(cell / w) + ", column " + Num(cell % w) +
+                       " is reserved on its sheet for another picture");
+    return;  // one report a map
+  }
+}
+
 // ---- Scripts --------------------------------------------------------------
 
 void CheckScript(const std::string& file, Bytes text, const inv::Script& rules, Problems& out) {
@@ -636,7 +657,9 @@ Problems CheckTree(const std::string& dataDir) {
   }
   for (const inv::Map& map : inv::kMaps) {
     const std::string rel = std::string("map/") + map.name + ".kmap";
-    if (load(rel)) CheckMap(rel, Plain(bytes), map, out);
+    if (!load(rel)) continue;
+    CheckMap(rel, Plain(bytes), map, out);
+    CheckReservedCells(rel, Plain(bytes), map, out);
   }
   for (const inv::Script& s : inv::kScripts) {
     const std::string rel = std::string("script/") + s.name + ".kscr";

@@ -31,6 +31,10 @@ void CheckImageRegions(const std::string& file, std::span<const uint8_t> plain, 
                        Problems& out);
 void CheckMap(const std::string& file, std::span<const uint8_t> plain, const inv::Map& rules,
               Problems& out);
+// The cells of a map against the sheet cells reserved for other pictures
+// (inv::kMapReservedCells); a map without reserved cells passes.
+void CheckReservedCells(const std::string& file, std::span<const uint8_t> plain, const inv::Map& rules,
+                        Problems& out);
 void CheckScript(const std::string& file, std::span<const uint8_t> plain, const inv::Script& rules,
                  Problems& out);
 void CheckMessages(const std::string& file, std::span<const uint8_t> plain, Problems& out);

@@ -405,14 +405,47 @@ constexpr WallSet kWallSets[] = {
     {0, Bits({62, 63}), {0.6, 0.62, 0.68}, {1, 0.6, 0.3}},
 };
 
+// A wall as the ship sees it from above: a raised block whose top face
+// stands up and to the left of its foot, so the dark side faces and the
+// outline read as height against any ground around it.
+void WallBlock(cairo_t* cr, Box b, Rgb base, Rgb trim, Rng& rng, int variant) {
+  cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+  Source(cr, Scale(base, 0.32));
+  cairo_fill(cr);
+  // the side faces, lit a little from the top left
+  cairo_move_to(cr, b.R() - 4, b.y + 1);
+  cairo_line_to(cr, b.R(), b.y + 4);
+  cairo_line_to(cr, b.R(), b.B());
+  cairo_line_to(cr, b.x + 4, b.B());
+  cairo_line_to(cr, b.x + 1, b.B() - 4);
+  cairo_line_to(cr, b.R() - 4, b.B() - 4);
+  cairo_close_path(cr);
+  Source(cr, Scale(base, 0.5));
+  cairo_fill(cr);
+  RaisedBlock(cr, {b.x + 1, b.y + 1, b.w - 5, b.h - 5}, Mix(base, kWhite, 0.1), trim, rng, variant);
+  cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1);
+  cairo_set_line_width(cr, 1);
+  Source(cr, Scale(base, 0.2), 0.9);
+  cairo_stroke(cr);
+}
+
+// A floor prop: flat on the ground, which shows through it, and without
+// the walls' height and outline.
+void FloorProp(cairo_t* cr, Box b, Rgb base, Rgb trim, int variant) {
+  cairo_push_group(cr);
+  LowPiece(cr, b, base, trim, variant);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 0.7);
+}
+
 void WallCell(const Cell& c) {
   const WallSet& s = kWallSets[c.style];
   const int t = TileOf(c);
   if (InMask(s.reserved, t)) return;
   if (InMask(s.solid, t)) {
-    RaisedBlock(c.cr, c.box, s.base, s.trim, *c.rng, t);
+    WallBlock(c.cr, c.box, s.base, s.trim, *c.rng, t);
   } else {
-    LowPiece(c.cr, c.box, s.base, s.trim, t);
+    FloorProp(c.cr, c.box, s.base, s.trim, t);
   }
 }
 

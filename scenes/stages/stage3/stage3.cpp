@@ -19,6 +19,7 @@
 #include "core/text/message.h"
 #include "platform/sprite.h"
 #include "scenes/front/control_message.h"
+#include "scenes/stages/object.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ void Spray(Scene&) {
 
 void SendMusic(int32_t command, const char* path = nullptr) { SendMusicCommand(command, path, 0.0f); }
 
+// The bars that drift down the sea: at x 120, 320 or 520 by the frame.
+void Bar(Scene&) {
+  TaskNew<Object>(0.5f, OBJ_BAR, 120.0f + 200.0f * static_cast<float>(g_stageFrame % 3u), -16.0f, 1.0f);
+}
+
 constexpr TimelineRow kTimeline[] = {
     {0,
      [](Scene&) {
@@ -54,6 +60,8 @@ constexpr TimelineRow kTimeline[] = {
          ship->SetState(STATE_NORMAL);
          ship->SetShadowMode(SHADOW_LOW);
        }
+       TaskNew<Object>(0.5f, OBJ_BAR, 120.0f, 60.0f, 1.0f);
+       TaskNew<Object>(0.5f, OBJ_BAR, 560.0f, 220.0f, 1.0f);
        g_frameLag = 0;
      }},
     {1,
@@ -98,6 +106,15 @@ constexpr TimelineRow kTimeline[] = {
        if (g_scrollSpeed > kStage3CruiseSpeed) g_scrollSpeed -= 0.025f;
      },
      5399},
+    {6000, Bar},
+    {7000, Bar},
+    {8000, Bar},
+    {9000, Bar},
+    {5001,
+     [](Scene& s) {
+       if (g_stagePhase == PHASE_BOSS && g_stageFrame % 500u == 0u) Bar(s);
+     },
+     kEveryFrameOn},
     {6600, [](Scene&) { TaskNew<EnemyM>(0.491f, KIND_LONG_SHIP, 480.0f, -256.0f, 0); }},
     {8800, [](Scene&) { SendMusic(MUSIC_FADE_OUT); }},
     {9398, [](Scene&) { SendMusic(MUSIC_STOP); }},

@@ -28,18 +28,6 @@ class ChainTest : public LargeTest {
     LargeTest::TearDown();
     g_difficulty = DIFF_NORMAL;
   }
-  // A real ship (shots and items read it as one) that takes any number of bullets.
-  static Player* Ship(float px, float py) {
-    Player* p = TaskNew<Player>(kPlayerPriority, px, py, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
-    EXPECT_NE(p, nullptr);
-    if (p == nullptr) return nullptr;
-    p->x = px;
-    p->y = py;
-    p->hitW = p->hitH = 4.0f;
-    p->state = STATE_NORMAL;
-    p->shieldCount = 100000;
-    return p;
-  }
   static Score* MakeScore() { return TaskNew<Score>(0.9f); }
   // The large enemy of this kind and link, or null.
   static EnemyM* Piece(int32_t kind, int32_t link) {

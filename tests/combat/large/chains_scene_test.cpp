@@ -6,9 +6,6 @@
 //   KV_CHAINS_SHOT=/tmp/chains.png ctest --test-dir build -R ChainsScene
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "combat/large/enemy_m.h"
 #include "combat/player/player.h"
 #include "core/data/sheets/backgrounds.h"
@@ -48,7 +45,8 @@ TEST(ChainsScene, BothChainsInFlight) {
   ship->shieldCount = 100000;
   ASSERT_NE(TaskNew<EnemyM>(0.45f, 155, 180.0f, -20.0f, 0), nullptr);
   ASSERT_NE(TaskNew<EnemyM>(0.45f, 157, 470.0f, -40.0f, 0), nullptr);
-  game.Turns(110);
+  game.Turns(109);
+  EXPECT_TRUE(game.Photograph(harness::ShotPath("KV_CHAINS_SHOT")));
 
   // Six pieces of each chain drawn: the tentacle's rings and tip from the
   // enemy sheet, the column's orbs from the stage sheet.
@@ -62,8 +60,6 @@ TEST(ChainsScene, BothChainsInFlight) {
   EXPECT_EQ(rings, 5);  // the head and four segments
   EXPECT_EQ(tips, 1);
   EXPECT_EQ(orbs, 6);
-  const char* env = std::getenv("KV_CHAINS_SHOT");
-  EXPECT_TRUE(game.Screenshot(env ? env : game.Folder() + "/chains.png"));
   EXPECT_TRUE(game.Boxes().empty());
   game.Stop();
 }

@@ -11,6 +11,7 @@
 #include "combat/enemies/explosion.h"
 #include "combat/large/enemy_m.h"
 #include "combat/large/kinds.h"
+#include "combat/player/player.h"
 #include "core/data/sheets/bosses.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
@@ -130,6 +131,20 @@ class LargeTest : public support::FreshTasks {
   }
   // A fresh task list headed by the scene.
   void Reset() { ResetTasks(); }
+
+  // A real ship (bullets and items read it as one) that takes any number of
+  // ordinary bullets.
+  static Player* Ship(float px, float py) {
+    Player* p = TaskNew<Player>(kPlayerPriority, px, py, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
+    EXPECT_NE(p, nullptr);
+    if (p == nullptr) return nullptr;
+    p->x = px;
+    p->y = py;
+    p->hitW = p->hitH = 4.0f;
+    p->state = STATE_NORMAL;
+    p->shieldCount = 100000;
+    return p;
+  }
 
   EnemyM* Make(int32_t kind, float x, float y, float priority = 0.5f, int32_t link = 0) {
     EnemyM* e = TestRowOf(kind) != nullptr ? TaskNew<TestKindEnemy>(priority, kind, x, y, link)

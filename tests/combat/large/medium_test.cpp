@@ -22,19 +22,6 @@ class MediumTest : public LargeTest {
     LargeTest::TearDown();
     g_difficulty = DIFF_NORMAL;
   }
-  // A real ship (bullets and items read it as one) that takes any number of
-  // ordinary bullets.
-  static Player* Ship(float px, float py) {
-    Player* p = TaskNew<Player>(kPlayerPriority, px, py, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
-    EXPECT_NE(p, nullptr);
-    if (p == nullptr) return nullptr;
-    p->x = px;
-    p->y = py;
-    p->hitW = p->hitH = 4.0f;
-    p->state = STATE_NORMAL;
-    p->shieldCount = 100000;
-    return p;
-  }
   // Runs the kind's behaviour alone and returns whether it asked to fire
   // (the request is taken back, as the fire step would).
   static bool Behave(EnemyM& e) {

@@ -12,6 +12,8 @@
 #include "combat/player/option.h"
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
+#include "core/tasks/find.h"
+#include "scenes/stages/object.h"
 #include "tests/combat/player/ship_fixture.h"
 
 namespace {
@@ -521,8 +523,24 @@ TEST_F(EscapeTest, FinalEscapeBurnsDashesDriftsAndEnds) {
 
   plat::ClearRecordedSounds();
   g_stageFrame = 3110;
+  const float dashY = p->y;
   Frame();
   EXPECT_EQ(Sounds().front(), SE_MK_DASH);
+  // The dash leaves a wreck floating up from where the ship was, at 0.651.
+  ASSERT_EQ(TaskCount(TASK_DECOR), 1u);
+  auto* wreck = TaskFind<Object>(TASK_DECOR, 0);
+  EXPECT_EQ(wreck->kind, OBJ_FLOATER);
+  EXPECT_FLOAT_EQ(wreck->priority, 0.651f);
+  EXPECT_FLOAT_EQ(wreck->x, p->x);
+  EXPECT_FLOAT_EQ(wreck->y, dashY - 8.0f);
+  // It rises, slows down and sinks.
+  float top = wreck->y;
+  for (int i = 0; i < 200; ++i) {
+    wreck->Update();
+    top = std::min(top, wreck->y);
+  }
+  EXPECT_LT(top, dashY - 8.0f - 50.0f);
+  EXPECT_GT(wreck->y, top);
 
   // 3145: the ship's end, with the white flash.
   g_stageFrame = 3145;

@@ -61,6 +61,7 @@ TEST(Stage3Timeline, EventsByFrame) {
       return "set piece " + std::to_string(b.kind);
     if (b.kind == KIND_BOSS3A || b.kind == KIND_BOSS3B) return "boss " + std::to_string(b.kind);
     if (b.className.find("Caution") != std::string::npos) return "caution";
+    if (b.className.find("Object") != std::string::npos) return "bar " + std::to_string(static_cast<int>(b.x));
     return "";
   };
   int32_t lastFramesLeft = 0;
@@ -82,6 +83,8 @@ TEST(Stage3Timeline, EventsByFrame) {
   plat::ClearFakeModules();
   const std::vector<std::string> expected = {
       "0 music load DATA/music/STAGE3-1.ogg",
+      "0 bar 120",  // the drifting bars
+      "0 bar 560",
       "5 window 10",
       "500 window 9",
       "599 caution",  // the script's signs
@@ -103,14 +106,18 @@ TEST(Stage3Timeline, EventsByFrame) {
       "4801 speed 7.87",
       "5281 popup WEAPON LEVEL UP!",
       "5400 speed 0.80",  // back to cruising after the fight
+      "6000 bar 120",
       "6600 set piece 3102",
       "6600 set piece 3103",
+      "7000 bar 320",
       "7165 caution",
       "7165 caution",
       "7165 caution",
       "7608 caution",
       "7608 caution",
       "7608 caution",
+      "8000 bar 520",
+      "9000 bar 120",
       "9398 music stop",
       "9399 music load DATA/music/boss3.ogg",
       "9400 music play",
