@@ -135,7 +135,10 @@ void ReachesTheBossForMostSeeds(const StageRun& stage) {
     const RunResult r = PlayToTheBoss(seed, stage);
     ASSERT_TRUE(r.started) << "seed " << seed;
     std::string hits;
-    for (uint32_t f : r.hitFrames) hits += " " + std::to_string(f);
+    for (uint32_t f : r.hitFrames) {
+      hits += ' ';
+      hits += std::to_string(f);
+    }
     std::printf("[ pilot ] stage %d seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", stage.stage, seed,
                 r.reachedBoss ? "reached the boss" : "game over before the boss", r.livesAtBoss,
                 hits.empty() ? " none" : hits.c_str());

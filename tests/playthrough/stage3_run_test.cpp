@@ -138,4 +138,22 @@ TEST(Stage3Run, FromTheTitleThroughTheSerpentTheBossAndTheTallyToTheNextScene) {
   EXPECT_LT(run.peakTasks, 900u);
 }
 
+// Two runs of one seed are one run: every choice of the pilot and every
+// rand() of the game come out the same.
+TEST(Stage3Run, TheSameSeedPlaysTheSameRun) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  RunSeen runs[2];
+  for (RunSeen& run : runs) {
+    Game game;
+    run = PlayStage3(5, game);
+  }
+  EXPECT_EQ(runs[0].turns, runs[1].turns);
+  EXPECT_EQ(runs[0].serpentEndFrame, runs[1].serpentEndFrame);
+  EXPECT_EQ(runs[0].bossDestroyedAt, runs[1].bossDestroyedAt);
+  EXPECT_EQ(runs[0].score, runs[1].score);
+  EXPECT_EQ(runs[0].livesAdded, runs[1].livesAdded);
+  EXPECT_EQ(runs[0].peakTasks, runs[1].peakTasks);
+  EXPECT_TRUE(runs[0].bossDestroyed);
+}
+
 }  // namespace
