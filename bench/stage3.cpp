@@ -6,8 +6,11 @@
 //                               passes of one frame on the null renderer
 //                               (target <= 1 ms)
 //   BM_Stage3Frame/.../opengl   a whole frame (passes, rasterising, present)
-//                               on SDL's OpenGL renderer in an X window;
-//                               skipped without a display
+//                               on SDL's OpenGL renderer in an X window,
+//                               beside the raw fill of the same pixels: the
+//                               frame's triangles captured and sent again in
+//                               one geometry call (draw_over_raw, target
+//                               <= 1.1); skipped without a display
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" ./build/bench/bench_stage3
 //
@@ -99,7 +102,8 @@ void Stage3Frame(benchmark::State& state, Renderer renderer, const Window& w) {
   state.SetLabel(renderer == Renderer::Null ? "null" : plat::RendererName());
   SpriteBatch* recording = g_sprite;
   g_sprite = DeviceSpriteBatch();
-  double shots = 0.0, sprites = 0.0, updateUs = 0.0, drawUs = 0.0;
+  const bool raster = renderer != Renderer::Null;
+  double shots = 0.0, sprites = 0.0, updateUs = 0.0, drawUs = 0.0, rawUs = 0.0;
   for (auto _ : state) {
     pilot.Steer();
     const uint32_t spritesBefore = g_spriteCount;
@@ -107,8 +111,20 @@ void Stage3Frame(benchmark::State& state, Renderer renderer, const Window& w) {
     if (g_input) g_input->Poll();
     TaskRunAll();
     const Clock::time_point tm = Clock::now();
+    if (raster) plat::StartGeometryCapture();
     RenderFrame();
+    if (raster) plat::FlushRenderer();
     const Clock::time_point t1 = Clock::now();
+    if (raster) {
+      // The same triangles in one raw geometry call, presented: the least the
+      // renderer can be asked to do for this frame's pixels.
+      plat::RawGeometry* raw = plat::FinishGeometryCapture();
+      const Clock::time_point r0 = Clock::now();
+      plat::PresentRawGeometry(raw);
+      plat::FlushRenderer();
+      rawUs += std::chrono::duration<double, std::micro>(Clock::now() - r0).count();
+      plat::ReleaseRawGeometry(raw);
+    }
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     updateUs += std::chrono::duration<double, std::micro>(tm - t0).count();
     drawUs += std::chrono::duration<double, std::micro>(t1 - tm).count();
@@ -136,6 +152,10 @@ void Stage3Frame(benchmark::State& state, Renderer renderer, const Window& w) {
   state.counters["screens"] = fill / kFillFrames / (640.0 * 480.0);
   state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
   state.counters["draw_us"] = benchmark::Counter(drawUs, benchmark::Counter::kAvgIterations);
+  if (raster && rawUs > 0.0) {
+    state.counters["raw_us"] = benchmark::Counter(rawUs, benchmark::Counter::kAvgIterations);
+    state.counters["draw_over_raw"] = drawUs / rawUs;
+  }
 }
 
 void BM_LongShipNull(benchmark::State& s) { Stage3Frame(s, Renderer::Null, kLongShip); }
