@@ -125,7 +125,10 @@ TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
     const RunResult r = PlayToTheBoss(seed);
     ASSERT_TRUE(r.started) << "seed " << seed;
     std::string hits;
-    for (uint32_t f : r.hitFrames) hits += " " + std::to_string(f);
+    for (uint32_t f : r.hitFrames) {
+      hits += ' ';
+      hits += std::to_string(f);
+    }
     std::printf("[ pilot ] seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", seed,
                 r.reachedBoss ? "reached the boss" : "game over before the boss", r.livesAtBoss,
                 hits.empty() ? " none" : hits.c_str());
