@@ -216,7 +216,7 @@ void EnemyM::DrawWith(SpriteBatch* sprite, const LargeKindRow& row) {
   uint32_t colour = Argb(255, grey, grey, grey);
   if (DrawFlashRed()) {
     colour = kRedArgb;
-  } else if (state == STATE_NORMAL) {
+  } else if (state == STATE_NORMAL || row.Has(KIND_KEEPS_ALPHA)) {
     colour = Argb(alpha, grey, grey, grey);
   }
 

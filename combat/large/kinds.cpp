@@ -2,6 +2,7 @@
 
 #include "combat/bosses/boss1.h"
 #include "combat/bosses/boss2.h"
+#include "combat/bosses/boss3.h"
 #include "combat/enemies/enemy.h"
 #include "combat/large/kinds_chain.h"
 #include "combat/large/kinds_ground.h"
@@ -17,6 +18,7 @@ constexpr std::span<const LargeKindRow> kTables[] = {
     kChainKinds,
     kBoss1Kinds,
     kBoss2Kinds,
+    kBoss3Kinds,
 };
 
 constexpr LargeKindRow kPlainKind{.first = 0, .last = -1};

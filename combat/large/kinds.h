@@ -56,6 +56,9 @@ enum LargeKindFlag : uint32_t {
   // A solid scenery object it runs into takes 1200 hit points from it and
   // counts towards the stage's special bonus (kind 10005).
   KIND_WORN_BY_SCENERY = 1u << 11,
+  // Drawn with its alpha in every state, not only in the normal one (a ship
+  // that is translucent all its life).
+  KIND_KEEPS_ALPHA = 1u << 12,
 };
 
 struct LargeKindRow {

@@ -42,6 +42,9 @@ void LargeEnemy::SetPrioritySameKind(float newPriority) {
 }
 
 bool LargeEnemy::ContactOff() const {
+  // An empty box touches nothing (the strict box test would let a 0 x 0 box
+  // inside the ship's box count as a hit).
+  if (!(hitW > 0.0f) || !(hitH > 0.0f)) return true;
   if (enemyClass == 1 || enemyClass == 4 || (enemyClass >= 10 && enemyClass <= 19)) return true;
   if (state == STATE_ENTERING || state == STATE_ENTERING_GLOW || state == STATE_NO_CONTACT) return true;
   return type == TASK_ENEMY_INTANGIBLE;

@@ -42,8 +42,8 @@ class LargeEnemy : public TaskEx {
   // request (pattern 11 without a ship waits for one).
   void FireStep(FireClass fireClass);
 
-  // True when enemyClass (1, 4, 10-19), state (41-43) or type 2 switch body
-  // contact off.
+  // True when an empty box (no half width or height), enemyClass (1, 4,
+  // 10-19), state (41-43) or type 2 switch body contact off.
   bool ContactOff() const;
   // Kills (TaskEx::Kill) every enemy shot whose box overlaps this one.
   void EraseBullets();

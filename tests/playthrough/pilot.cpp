@@ -6,8 +6,10 @@
 #include "combat/bosses/boss1.h"
 #include "combat/bosses/boss2.h"
 #include "combat/enemies/enemy.h"
+#include "combat/bosses/boss3.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/control_player.h"
+#include "core/state/globals.h"
 #include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
@@ -35,7 +37,28 @@ TaskEx* Ex(Task* t) { return static_cast<TaskEx*>(t); }
 // The boss part to shoot at: a piece while one can be hit, then the body.
 }  // namespace
 
+// Stage 3: a live serpent segment, then the head; the tentacle tips and the
+// core, then the wide ship. Only a part well above the ship is a target: the
+// serpent hunts the ship down, and under a low part is inside its body.
+constexpr float kStage3TargetBelow = 280.0f;
+TaskEx* Stage3Target() {
+  TaskEx* last = nullptr;
+  for (int32_t kind : {KIND_BOSS3A_SEGMENT, KIND_BOSS3A, KIND_BOSS3B_LEFT_LINK, KIND_BOSS3B_RIGHT_LINK,
+                       KIND_BOSS3B_CORE, KIND_BOSS3B}) {
+    for (TaskEx& part : TasksOf(TASK_ENEMY)) {
+      if (part.kind != kind || !(part.hp < kShieldedHp)) continue;
+      if (part.y < 0.0f || part.y > kStage3TargetBelow) continue;
+      if (kind == KIND_BOSS3A || kind == KIND_BOSS3B) last = &part;
+      else return &part;
+    }
+  }
+  if (last != nullptr) return last;
+  if (TaskEx* ship = TaskFindKind(TASK_ENEMY, KIND_BOSS3B)) return ship;
+  return nullptr;
+}
+
 TaskEx* BossTarget() {
+  if (g_stageNo == STAGE_3) return Stage3Target();
   TaskEx* body = nullptr;
   for (int32_t kind : {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, KIND_BOSS1}) {
     TaskEx* part = TaskFindKind(TASK_ENEMY, kind);

@@ -21,6 +21,8 @@ constexpr float kShipHalf = 4.0f;
 constexpr float kRoom = 8.0f;
 constexpr float kHomeY = 400.0f;
 constexpr float kBossY = 380.0f;
+// Kinds from here on are the large craft (ordinary enemies below).
+constexpr int32_t kFirstLargeKind = 90;
 
 void Press(uint8_t* keys, int dik) { keys[dik] = 0x80; }
 
@@ -48,6 +50,10 @@ void PlayerLikePilot::Look(Picture& out) const {
           {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind});
     } else if (e->type == TASK_ENEMY) {
       out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind});
+    } else if (e->type == TASK_ENEMY_INTANGIBLE && e->kind >= kFirstLargeKind) {
+      // A large craft not yet a target is on screen all the same: a player
+      // keeps clear of it, for it turns solid without warning.
+      out.bodies.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind});
     }
     t = t->next;
   } while (t != head);
@@ -62,18 +68,22 @@ void PlayerLikePilot::Look(Picture& out) const {
 // A craft moves by its own rules: its motion is what it did between two
 // pictures, found by matching it with the nearest craft of its kind.
 void PlayerLikePilot::SeeMotion(const Picture& before, Picture& now) {
-  for (Thing& t : now.targets) {
-    float nearest = 16.0f;
-    for (const Thing& b : before.targets) {
-      const float d = std::fabs(b.x - t.x) + std::fabs(b.y - t.y);
-      if (b.kind == t.kind && d < nearest) {
-        nearest = d;
-        t.vx = t.x - b.x;
-        t.vy = t.y - b.y;
+  auto see = [&](std::vector<Thing>& craft, const std::vector<Thing>& earlier) {
+    for (Thing& t : craft) {
+      float nearest = 16.0f;
+      for (const Thing& b : earlier) {
+        const float d = std::fabs(b.x - t.x) + std::fabs(b.y - t.y);
+        if (b.kind == t.kind && d < nearest) {
+          nearest = d;
+          t.vx = t.x - b.x;
+          t.vy = t.y - b.y;
+        }
       }
+      now.threats.push_back(t);
     }
-    now.threats.push_back(t);
-  }
+  };
+  see(now.targets, before.targets);
+  see(now.bodies, before.bodies);
 }
 
 // Weighted overlaps of the ship, moving by (dx, dy) a turn from (x, y),

@@ -1,8 +1,7 @@
-// Stages 1 and 2 on NORMAL as a new player meets them: the player-like
-// pilot (late reactions, the ship's own speed, the three ships the game
-// gives) plays from the title's menu (the stage's start digit) to the boss
-// for several seeds, and most runs must get there with a ship left. Each
-// run's result is printed:
+// Stage 1 on NORMAL as a new player meets it: the player-like pilot (late
+// reactions, the ship's own speed, the three ships the game gives) plays
+// from the title to the boss for several seeds, and most runs must get
+// there with a ship left. Each run's result is printed:
 //
 //   ./build-test/tests/test_playthrough --gtest_filter='PlayerLikePilot*'
 //   KV_PILOT_SEEDS=1,2,3 ...   (other seeds than 1 to 7)
@@ -70,16 +69,27 @@ std::vector<unsigned> Seeds() {
   return seeds;
 }
 
-// The run from the menu's start digit of the stage to its boss, within the
-// turns the stage takes to its boss request and some.
-RunResult PlayToTheBoss(unsigned seed, int32_t stage, int turns) {
+// A stage the pilot plays from the title: its boss is there once the phase
+// is PHASE_BOSS after bossAfter (stage 3's serpent fight comes earlier).
+struct StageRun {
+  int32_t stage;
+  uint32_t bossAfter;
+  int turns;
+};
+constexpr StageRun kStage1Run{1, 0, 9000};
+// 10,600 frames to the boss; the clock of stage 2 never stands.
+constexpr StageRun kStage2Run{2, 0, 11000};
+// About 12,000 frames to the boss, and the clock stands while a ship falls.
+constexpr StageRun kStage3Run{3, 12000, 15000};
+
+RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
   RunResult r;
   r.seed = seed;
   harness::Game game;
   harness::Options options;
   options.seed = seed;
   options.nullRenderer = true;
-  if (!harness::StartRunAt(game, stage, DIFF_NORMAL, options)) return r;
+  if (!harness::StartRunAt(game, stage.stage, DIFF_NORMAL, options)) return r;
   r.started = true;
   const char* reaction = std::getenv("KV_PILOT_REACTION");
   const char* hold = std::getenv("KV_PILOT_HOLD");
@@ -89,7 +99,9 @@ RunResult PlayToTheBoss(unsigned seed, int32_t stage, int turns) {
   int lives = -1;
   const char* shotBase = std::getenv("KV_PILOT_SHOT");
   std::vector<unsigned> shotFrames = NumbersOf("KV_PILOT_SHOT_FRAMES");
-  for (int turn = 0; turn < turns; ++turn) {
+  // About 6,000 frames to the boss, plus the time the clock stands while a
+  // shot-down ship falls.
+  for (int turn = 0; turn < stage.turns; ++turn) {
     pilot.Steer();
     if (!game.Turns(1)) break;
     auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
@@ -109,7 +121,7 @@ RunResult PlayToTheBoss(unsigned seed, int32_t stage, int turns) {
       game.Screenshot(std::string(shotBase) + "-" + std::to_string(seed) + "-" + std::to_string(g_stageFrame) + ".png");
       game.SetNullRenderer(true);
     }
-    if (g_stagePhase == PHASE_BOSS) {
+    if (g_stagePhase == PHASE_BOSS && g_stageFrame > stage.bossAfter) {
       r.reachedBoss = lives >= 1;
       r.livesAtBoss = lives;
       break;
@@ -118,17 +130,18 @@ RunResult PlayToTheBoss(unsigned seed, int32_t stage, int turns) {
   return r;
 }
 
-// Plays each seed to the stage's boss and prints the results; most runs
-// must get there with a ship left.
-void ExpectMostSeedsReachTheBoss(int32_t stage, int turns) {
+void ReachesTheBossForMostSeeds(const StageRun& stage) {
   int reached = 0;
   const std::vector<unsigned> seeds = Seeds();
   for (unsigned seed : seeds) {
-    const RunResult r = PlayToTheBoss(seed, stage, turns);
+    const RunResult r = PlayToTheBoss(seed, stage);
     ASSERT_TRUE(r.started) << "seed " << seed;
     std::string hits;
-    for (uint32_t f : r.hitFrames) hits += " " + std::to_string(f);
-    std::printf("[ pilot ] stage %d seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", stage, seed,
+    for (uint32_t f : r.hitFrames) {
+      hits += ' ';
+      hits += std::to_string(f);
+    }
+    std::printf("[ pilot ] stage %d seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", stage.stage, seed,
                 r.reachedBoss ? "reached the boss" : "game over before the boss", r.livesAtBoss,
                 hits.empty() ? " none" : hits.c_str());
     reached += r.reachedBoss ? 1 : 0;
@@ -136,17 +149,26 @@ void ExpectMostSeedsReachTheBoss(int32_t stage, int turns) {
   EXPECT_GT(2 * reached, int(seeds.size())) << reached << " of " << seeds.size() << " runs reached the boss";
 }
 
-// About 6,000 frames to the boss, plus the time the clock stands while a
-// shot-down ship falls.
 TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  ExpectMostSeedsReachTheBoss(STAGE_1, 9000);
+  ReachesTheBossForMostSeeds(kStage1Run);
 }
 
-// 10,600 frames to the boss; the clock of stage 2 never stands.
+// Started at stage 2 from the menu's start digit.
 TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  ExpectMostSeedsReachTheBoss(STAGE_2, 11000);
+  ReachesTheBossForMostSeeds(kStage2Run);
+}
+
+// Started at stage 3 from the menu's start digit. Off for now: on seeds 1-7
+// the pilot loses its three ships in the serpent's fight (about frames 2750,
+// 3020 and 3290), each time inside the serpent's chain as a segment turns
+// solid or the head hunts it down; the script has no record in that window,
+// so what has to change is how the fight can be played, not the script.
+// Run it with --gtest_also_run_disabled_tests.
+TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage3Run);
 }
 
 }  // namespace

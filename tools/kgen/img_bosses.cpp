@@ -399,8 +399,7 @@ void SkylinePiece(const Cell& c) {
 
 // ---------------------------------------------------------------- whole pictures
 
-// Boss 3's wide ship spans (0,0)-(512,256), the same texels as the serpent's
-// segment and head cells; its bands are cut from one picture.
+// Boss 3's wide ship: drawn 512 x 256 and put into its half-size cell.
 cairo_surface_t* WideShip() {
   static std::once_flag once;
   static cairo_surface_t* ship;
@@ -416,9 +415,14 @@ cairo_surface_t* WideShip() {
 }
 
 void WideShipPart(const Cell& c) {
-  cairo_set_source_surface(c.cr, WideShip(), 0, 0);
+  cairo_save(c.cr);
   cairo_rectangle(c.cr, c.box.x, c.box.y, c.box.w, c.box.h);
-  cairo_fill(c.cr);
+  cairo_clip(c.cr);
+  cairo_translate(c.cr, c.box.x, c.box.y);
+  cairo_scale(c.cr, c.box.w / 512.0, c.box.h / 256.0);
+  cairo_set_source_surface(c.cr, WideShip(), 0, 0);
+  cairo_paint(c.cr);
+  cairo_restore(c.cr);
 }
 
 // The stage-3 long ship, drawn once 1023 texels long and cut into its two
@@ -557,12 +561,10 @@ constexpr Run kBoss2Sheet[] = {
 };
 
 constexpr Run kBoss3Sheet[] = {
-    {&boss3::kShip10004TopBand, 0, WideShipPart, 0},
+    {&boss3::kShip10004, 0, WideShipPart, 0},
     {&boss3::kSerpentSegments1020, 1, SegmentPiece, 20},
     {&boss3::kSerpentSegmentWrecks, 1, SegmentPiece, 21},
-    {&boss3::kShip10004MiddleLeft, 0, WideShipPart, 0},
     {&boss3::kSerpentHead10003, 1, SegmentPiece, 22},
-    {&boss3::kShip10004BottomBand, 0, WideShipPart, 0},
     {&boss3::kShouldersLinks1029_1040, 1, SegmentPiece, 20},
     {&boss3::kTentacleTips, 1, SegmentPiece, 23},
     {&boss3::kTipWrecks, 1, SegmentPiece, 21},

@@ -44,20 +44,22 @@ inline constexpr Sheet kSheet{"a-boss2", 512, kNoSlot, kRegions};
 
 // a-boss3
 namespace boss3 {
-inline constexpr Region kShip10004TopBand{0, 0, 512, 64, 1, 0, 0, "ship 10004 (0,0)-(512,256): top band"};
+// The wide ship cannot keep a 512 x 256 rectangle at (0,0): it would cover the
+// serpent's segment and head cells on the one sheet stage 3 loads. It has
+// the free 256 x 128 block below the segments instead and is drawn at twice
+// its size, so it still shows 512 x 256 on screen.
+inline constexpr Region kShip10004{0, 128, 256, 128, 1, 0, 0, "ship 10004, drawn at 2x"};
+inline constexpr float kShip10004Scale = 2.0f;
 inline constexpr Region kSerpentSegments1020{0, 64, 64, 64, 4, 64, 0, "serpent segments 1020"};
 inline constexpr Region kSerpentSegmentWrecks{256, 64, 64, 64, 4, 64, 0, "serpent segment wrecks"};
-inline constexpr Region kShip10004MiddleLeft{0, 128, 256, 64, 1, 0, 0, "ship 10004: middle left"};
 inline constexpr Region kSerpentHead10003{256, 128, 64, 64, 4, 64, 0, "serpent head 10003"};
-inline constexpr Region kShip10004BottomBand{0, 192, 512, 64, 1, 0, 0, "ship 10004: bottom band"};
 inline constexpr Region kShouldersLinks1029_1040{0, 256, 64, 64, 4, 64, 0, "shoulders / links 1029-1040"};
 inline constexpr Region kTentacleTips{0, 320, 64, 64, 4, 64, 0, "tentacle tips"};
 inline constexpr Region kTipWrecks{0, 384, 64, 64, 4, 64, 0, "tip wrecks"};
 inline constexpr Region kCore1041GiantShip1042{320, 256, 192, 256, 1, 0, 0, "core 1041 / giant ship 1042"};
 inline constexpr const Region* kRegions[] = {
-    &kShip10004TopBand, &kSerpentSegments1020,   &kSerpentSegmentWrecks,    &kShip10004MiddleLeft,
-    &kSerpentHead10003, &kShip10004BottomBand,   &kShouldersLinks1029_1040, &kTentacleTips,
-    &kTipWrecks,        &kCore1041GiantShip1042,
+    &kShip10004,        &kSerpentSegments1020,     &kSerpentSegmentWrecks, &kSerpentHead10003,
+    &kShouldersLinks1029_1040, &kTentacleTips,      &kTipWrecks,            &kCore1041GiantShip1042,
 };
 inline constexpr Sheet kSheet{"a-boss3", 512, kNoSlot, kRegions};
 }  // namespace boss3

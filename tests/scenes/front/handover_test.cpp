@@ -34,6 +34,14 @@ class Sentinel : public TaskEx {
   void Release() override { g_released.push_back(type); }
 };
 
+// The scene a scene task stands for and the mode it was made with: a
+// director's id and kind, or the stand-in's kind and state.
+SceneId SceneOf(const TaskEx* t) {
+  if (const auto* scene = dynamic_cast<const Scene*>(t)) return scene->sceneId;
+  return static_cast<SceneId>(t->kind);
+}
+int32_t ModeOf(const TaskEx* t) { return dynamic_cast<const Scene*>(t) != nullptr ? t->kind : t->state; }
+
 // A director with nothing but the shared steps.
 class Director : public Scene {
  public:
@@ -142,7 +150,11 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
     g_difficulty = c.difficulty;
     g_runFlag = c.runFlag;
     g_hardCleared = c.hardCleared;
-    for (int32_t t : kTypes) ASSERT_NE(TaskNew<Sentinel>(0.5f, t), nullptr);
+    for (int32_t t : kTypes) {
+      // A built scene places the ship: it gets no stand-in ship.
+      if (t == TASK_PLAYER && c.next == SCENE_STAGE3) continue;
+      ASSERT_NE(TaskNew<Sentinel>(0.5f, t), nullptr);
+    }
     ASSERT_NE(TaskNew<FadeInOut>(kFadePriority, FADE_BLACK), nullptr);
     SceneSetup setup;
     setup.placeShip = 0;  // the stand-in ship is no Player
@@ -171,8 +183,8 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
     ASSERT_EQ(TaskCount(TASK_SCENE), gameOver ? 0u : 1u) << c.name;
     if (!gameOver) {
       const TaskEx* next = TaskFind<TaskEx>(TASK_SCENE, 0);
-      EXPECT_EQ(next->kind, c.next) << c.name;
-      EXPECT_EQ(next->state, STAGE_MODE_PLAY) << c.name;
+      EXPECT_EQ(SceneOf(next), c.next) << c.name;
+      EXPECT_EQ(ModeOf(next), STAGE_MODE_PLAY) << c.name;
     }
     EXPECT_EQ(g_stageNo, c.spawner.empty() ? -1 : c.spawner[0]) << c.name;
     if (!c.spawner.empty()) {
@@ -400,10 +412,9 @@ TEST_F(HandOverTest, TallyReadsTheScorePaysItAndTheNextSceneResetsIt) {
   ASSERT_EQ(g_stagePhase, PHASE_FADE_OUT);
   EXPECT_EQ(score->score, 12u * 10000u + 87u * 1000u + 100000u);
   // The screen fades out (the constructor faded it in), then the next scene.
-  // (the next scene, stage 3, is a stand-in: a scene task of its kind)
   auto nextMade = [] {
     const TaskEx* t = TaskFind<TaskEx>(TASK_SCENE, 0);
-    return t != nullptr && t->kind == SCENE_STAGE3;
+    return t != nullptr && SceneOf(t) == SCENE_STAGE3;
   };
   for (int i = 0; i < 100 && !nextMade(); ++i) TaskRunAll();
   ASSERT_TRUE(nextMade());
