@@ -581,17 +581,23 @@ KindFlow HangingCoreBehave(EnemyM& core) {
 
 // ----------------------------------------------------------------- set pieces
 
+// Either half of the long ship: untouchable scenery that remembers where it
+// came in.
+void LongShipHalfInit(EnemyM& half, const sheets::Region& region) {
+  SetPieceInit(half);
+  half.hitW = half.hitH = 0.0f;
+  half.speed = 5.0f;
+  half.hp = half.maxHp = kBoss3WreckHp;
+  half.scoreValue = 100000;
+  half.textureSlot = TEX_BG_C;
+  half.SetSrcRect(RegionRect(region, 0));
+  half.shadowMode = 123.0f;
+  half.homeX = half.x;
+  half.homeY = half.y;
+}
+
 void LongShipInit(EnemyM& ship) {
-  SetPieceInit(ship);
-  ship.hitW = ship.hitH = 0.0f;
-  ship.speed = 5.0f;
-  ship.hp = ship.maxHp = kBoss3WreckHp;
-  ship.scoreValue = 100000;
-  ship.textureSlot = TEX_BG_C;
-  ship.SetSrcRect(RegionRect(sheets::fune::kLongShipLowerHalf3102, 0));
-  ship.shadowMode = 123.0f;
-  ship.homeX = ship.x;
-  ship.homeY = ship.y;
+  LongShipHalfInit(ship, sheets::fune::kLongShipLowerHalf3102);
   TaskNew<EnemyM>(0.4901f, KIND_LONG_SHIP_BOW, ship.x, ship.y - 512.0f, 0);
 }
 
@@ -611,18 +617,7 @@ KindFlow LongShipBehave(EnemyM& ship) {
   return KindFlow::Continue;
 }
 
-void LongShipBowInit(EnemyM& bow) {
-  SetPieceInit(bow);
-  bow.hitW = bow.hitH = 0.0f;
-  bow.speed = 5.0f;
-  bow.hp = bow.maxHp = kBoss3WreckHp;
-  bow.scoreValue = 100000;
-  bow.textureSlot = TEX_BG_C;
-  bow.SetSrcRect(RegionRect(sheets::fune::kLongShipUpperHalf3103, 0));
-  bow.shadowMode = 123.0f;
-  bow.homeX = bow.x;
-  bow.homeY = bow.y;
-}
+void LongShipBowInit(EnemyM& bow) { LongShipHalfInit(bow, sheets::fune::kLongShipUpperHalf3103); }
 
 KindFlow LongShipBowBehave(EnemyM& bow) {
   bow.state = STATE_NORMAL;

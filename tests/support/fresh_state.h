@@ -127,6 +127,12 @@ class FreshTasks : public ::testing::Test {
     for (const auto& s : plat::RecordedSounds()) n += s.slot == slot ? 1 : 0;
     return n;
   }
+  // The sound slots played since the test began, in order.
+  static std::vector<int> Sounds() {
+    std::vector<int> out;
+    for (const auto& s : plat::RecordedSounds()) out.push_back(s.slot);
+    return out;
+  }
 
   plat::RecordingSpriteBatch recorder{nullptr};
 

@@ -60,11 +60,6 @@ class ShotsTest : public support::FreshTasks {
     }
     return limit;
   }
-  std::vector<int> Sounds() const {
-    std::vector<int> out;
-    for (const auto& s : plat::RecordedSounds()) out.push_back(s.slot);
-    return out;
-  }
   std::vector<plat::RecordingSpriteBatch::Call> DrawOf(TaskEx* t) {
     recorder.Clear();
     t->Draw(&recorder);

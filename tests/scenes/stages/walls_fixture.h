@@ -55,11 +55,6 @@ class WallsTest : public support::FreshTasks {
   static Stand* Put(int32_t taskType, int32_t k, float px, float py, float w = 4.0f, float h = 4.0f) {
     return TaskNew<Stand>(0.5f, taskType, k, px, py, w, h);
   }
-  static std::vector<int> Sounds() {
-    std::vector<int> out;
-    for (const auto& s : plat::RecordedSounds()) out.push_back(s.slot);
-    return out;
-  }
   static int Count(int32_t type, int32_t k) {
     int n = 0;
     for (const TaskDumpRow& r : TaskDump()) n += r.alive && r.type == type && r.kind == k;

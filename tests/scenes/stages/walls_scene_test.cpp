@@ -21,6 +21,23 @@
 
 namespace {
 
+// Lays the rows of a picture as tiles of the wall sheet (rows top first:
+// '#' a wall, any other mark a tile that does not collide, '.' nothing);
+// tileAt(mark, row, column) picks each one's tile. Counts both kinds.
+template <size_t N, typename TileAt>
+void LayTiles(const char* const (&layout)[N], int32_t stage, TileAt tileAt, int* walls, int* others) {
+  for (int r = 0; r < static_cast<int>(N); ++r) {
+    for (int c = 0; c < 20; ++c) {
+      const char k = layout[r][c];
+      if (k == '.') continue;
+      const int32_t tile = tileAt(k, r, c);
+      ASSERT_TRUE(TileIsSolid(stage, tile) == (k == '#')) << tile;
+      ASSERT_NE(TaskNew<StageBG2>(kTilePriority, tile, 32.0f * c + 16.0f, 32.0f * r + 16.0f, 0.0f, 255), nullptr);
+      (k == '#' ? *walls : *others) += 1;
+    }
+  }
+}
+
 // The city ground of stage 2, standing still.
 class CityGround : public TaskEx {
  public:
@@ -73,16 +90,12 @@ TEST(WallsScene, WallsAndObjectsOverTheCityGround) {
   ground->ground.Start(kDrawnGround);
 
   int walls = 0, props = 0;
-  for (int r = 0; r < static_cast<int>(std::size(kLayout)); ++r) {
-    for (int c = 0; c < 20; ++c) {
-      const char k = kLayout[r][c];
-      if (k == '.') continue;
-      const int32_t tile = k == '#' ? kWalls[(r + c) % std::size(kWalls)] : kProps[(r * 3 + c) % std::size(kProps)];
-      ASSERT_TRUE(TileIsSolid(STAGE_2, tile) == (k == '#')) << tile;
-      ASSERT_NE(TaskNew<StageBG2>(kTilePriority, tile, 32.0f * c + 16.0f, 32.0f * r + 16.0f, 0.0f, 255), nullptr);
-      (k == '#' ? walls : props) += 1;
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(LayTiles(
+      kLayout, STAGE_2,
+      [](char k, int r, int c) {
+        return k == '#' ? kWalls[(r + c) % std::size(kWalls)] : kProps[(r * 3 + c) % std::size(kProps)];
+      },
+      &walls, &props));
   {
     Player* ship = TaskNew<Player>(kPlayerPriority, 240.0f, 420.0f, 4.0f, 255u, PLAYER_START_SCENE, 0, SHIP_NORMAL);
     ASSERT_NE(ship, nullptr);
@@ -181,17 +194,14 @@ TEST(WallsScene, Stage6WallsAndItsLargePieces) {
   ASSERT_TRUE(LoadGroundMap("DATA/map/stage6-2.kmap", deck->ground, kEndingLayer));
   deck->ground.Start(kEndingLayer);
 
-  int tiles = 0;
-  for (int r = 0; r < static_cast<int>(std::size(kLayout6)); ++r) {
-    for (int c = 0; c < 20; ++c) {
-      const char k = kLayout6[r][c];
-      if (k == '.') continue;
-      const int32_t tile = k == '#' ? kWalls6[(r * 5 + c) % std::size(kWalls6)] : kFloors6[(r + c) % std::size(kFloors6)];
-      ASSERT_TRUE(TileIsSolid(STAGE_6, tile) == (k == '#')) << tile;
-      ASSERT_NE(TaskNew<StageBG2>(kTilePriority, tile, 32.0f * c + 16.0f, 32.0f * r + 16.0f, 0.0f, 255), nullptr);
-      ++tiles;
-    }
-  }
+  int solid = 0, floors = 0;
+  ASSERT_NO_FATAL_FAILURE(LayTiles(
+      kLayout6, STAGE_6,
+      [](char k, int r, int c) {
+        return k == '#' ? kWalls6[(r * 5 + c) % std::size(kWalls6)] : kFloors6[(r + c) % std::size(kFloors6)];
+      },
+      &solid, &floors));
+  const int tiles = solid + floors;
   // The large pieces (made at their foot: each stands up by its lift).
   ASSERT_NE(TaskNew<StageBG2>(kTilePriority, 32, 200.0f, 200.0f + 64.0f, 0.0f, 255), nullptr);
   ASSERT_NE(TaskNew<StageBG2>(kTilePriority, 33, 470.0f, 330.0f + 32.0f, 0.0f, 255), nullptr);
