@@ -92,6 +92,24 @@ class ShipTest : public support::FreshTasks {
   }
   static void ReleaseAll() { Hold({}); }
 
+  // One frame: the update pass, then the draw pass into a clean record.
+  void Frame() {
+    TaskRunAll();
+    DrawOnly();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // The draw pass into a clean record, kept until the next one (the tests
+  // hold pointers into it).
+  void DrawOnly() {
+    recorder.Clear();
+    TaskDrawAll(&recorder);
+    draws_ = recorder.Draws();
+  }
+  // The draws of the last draw pass (kept until the next one).
+  const std::vector<plat::RecordingSpriteBatch::Call>& Draws() const { return draws_; }
+
  public:
   static std::vector<MyShot*> Shots(int32_t type = TASK_MYSHOT) {
     std::vector<MyShot*> out;
@@ -109,6 +127,7 @@ class ShipTest : public support::FreshTasks {
 
  protected:
   Input input;
+  std::vector<plat::RecordingSpriteBatch::Call> draws_;
 };
 
 using support::Backdrop;
