@@ -23,6 +23,14 @@ constexpr float kHomeY = 400.0f;
 constexpr float kBossY = 380.0f;
 // Kinds from here on are the large craft (ordinary enemies below).
 constexpr int32_t kFirstLargeKind = 90;
+// Kinds from here on are the bosses' machines and their parts.
+constexpr int32_t kFirstMachineKind = 1000;
+// A machine is drawn bigger than the part of it that hurts, and a
+// player keeps clear of what is drawn.
+constexpr float kBodyRoom = 24.0f;
+// The gap a player leaves between the ship and a large craft while waiting
+// for a chance to shoot it (one that steers at the ship comes on slowly).
+constexpr float kWantClear = 110.0f;
 
 void Press(uint8_t* keys, int dik) { keys[dik] = 0x80; }
 
@@ -47,13 +55,13 @@ void PlayerLikePilot::Look(Picture& out) const {
     if (e->type == TASK_ENEMYSHOT) {
       const auto* s = static_cast<const EnemyShot*>(e);
       out.threats.push_back(
-          {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind});
+          {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind, false});
     } else if (e->type == TASK_ENEMY) {
-      out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind});
+      out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
     } else if (e->type == TASK_ENEMY_INTANGIBLE && e->kind >= kFirstLargeKind) {
       // A large craft not yet a target is on screen all the same: a player
       // keeps clear of it, for it turns solid without warning.
-      out.bodies.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind});
+      out.bodies.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
     }
     t = t->next;
   } while (t != head);
@@ -97,11 +105,55 @@ float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, f
     for (const Thing& th : seen.threats) {
       const float tx = th.x + th.vx * (age + float(f));
       const float ty = th.y + th.vy * (age + float(f));
-      if (std::fabs(tx - sx) < th.halfW + kShipHalf + kRoom && std::fabs(ty - sy) < th.halfH + kShipHalf + kRoom)
+      const float room = kShipHalf + kRoom + (th.large ? kBodyRoom : 0.0f);
+      if (std::fabs(tx - sx) < th.halfW + room && std::fabs(ty - sy) < th.halfH + room)
         danger += weight;
     }
   }
   return danger;
+}
+
+void PlayerLikePilot::KeepClear(const Picture& seen, float shipX, float shipY, float* wantX, float* wantY) const {
+  const float age = float(std::min<size_t>(memory_.size() - 1, size_t(reaction_)));
+  struct Box {
+    float x, y, halfW, halfH;
+  };
+  std::vector<Box> large;
+  for (const Thing& th : seen.threats) {
+    if (!th.large) continue;
+    large.push_back({th.x + th.vx * age, th.y + th.vy * age, th.halfW + kBodyRoom, th.halfH + kBodyRoom});
+  }
+  if (large.empty()) return;
+  // The gap from a point to the nearest craft's drawn edge.
+  auto clearance = [&](float x, float y) {
+    float gap = 1e9f;
+    for (const Box& b : large) gap = std::min(gap, std::max(std::fabs(x - b.x) - b.halfW, std::fabs(y - b.y) - b.halfH));
+    return gap;
+  };
+  float best = 1e30f;
+  float bestX = *wantX, bestY = *wantY;
+  for (float y = 200.0f; y <= 440.0f; y += 20.0f) {
+    for (float x = 40.0f; x <= 600.0f; x += 20.0f) {
+      float score = std::max(0.0f, kWantClear - clearance(x, y)) * 10.0f + std::fabs(x - *wantX) + std::fabs(y - *wantY);
+      // The way there, in steps of about the ship's size.
+      const float dx = x - shipX, dy = y - shipY;
+      const int steps = int(std::max(std::fabs(dx), std::fabs(dy)) / 12.0f);
+      for (int i = 1; i <= steps; ++i) {
+        const float f = float(i) / float(steps);
+        if (clearance(shipX + dx * f, shipY + dy * f) < kShipHalf) {
+          score += 2000.0f;
+          break;
+        }
+      }
+      if (score < best) {
+        best = score;
+        bestX = x;
+        bestY = y;
+      }
+    }
+  }
+  *wantX = bestX;
+  *wantY = bestY;
 }
 
 void PlayerLikePilot::Steer() {
@@ -138,6 +190,7 @@ void PlayerLikePilot::Steer() {
     Hold(keys, moveX_, moveY_);
     return;
   }
+  KeepClear(seen, ship.x, ship.y, &targetX, &targetY);
   held_ = hold_;
   // Each way of the nine is held for the next few turns: the safest, and
   // among equally safe ones the one that brings the ship nearest its target.

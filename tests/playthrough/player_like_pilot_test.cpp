@@ -152,12 +152,12 @@ TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
   ReachesTheBossForMostSeeds(kStage1Run);
 }
 
-// Started at stage 3 from the menu's start digit. Off for now: on seeds 1-7
-// the pilot loses its three ships in the serpent's fight (about frames 2750,
-// 3020 and 3290), each time inside the serpent's chain as a segment turns
-// solid or the head hunts it down; the script has no record in that window,
-// so what has to change is how the fight can be played, not the script.
-// Run it with --gtest_also_run_disabled_tests.
+// Started at stage 3 from the menu's start digit. Off for now: the pilot
+// keeps clear of the serpent and outlasts it on most seeds (on the others
+// the head corners it near the bottom-left, about frame 3180), but then
+// loses its ships under the long ship's 32 turrets (about frames 7000-8100)
+// or after the warning (about 10150-10500). Run it with
+// --gtest_also_run_disabled_tests.
 TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
