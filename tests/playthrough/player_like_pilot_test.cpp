@@ -153,11 +153,11 @@ TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
 }
 
 // Started at stage 3 from the menu's start digit. Off for now: the pilot
-// keeps clear of the serpent and outlasts it on most seeds (on the others
-// the head corners it near the bottom-left, about frame 3180), but then
-// loses its ships under the long ship's 32 turrets (about frames 7000-8100)
-// or after the warning (about 10150-10500). Run it with
-// --gtest_also_run_disabled_tests.
+// keeps clear of the serpent and outlasts it (a ship lost there on a few
+// seeds at most), but loses two ships under the long ship's 32 turrets
+// (about frames 7250-8600: twin shots aimed at 6 px a frame from every
+// turret more than 128 px away) and the last about the giant ship's time
+// (10150-10700). Run it with --gtest_also_run_disabled_tests.
 TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
