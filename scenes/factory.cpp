@@ -6,6 +6,7 @@
 #include "scenes/front/game_over.h"
 #include "scenes/front/title.h"
 #include "scenes/stages/stage1/stage1.h"
+#include "scenes/stages/stage2/stage2.h"
 #include "scenes/stages/stage3/stage3.h"
 
 namespace {
@@ -36,6 +37,7 @@ struct SceneMaker {
 constexpr SceneMaker kMakers[] = {
     {SCENE_TITLE, [](int32_t arg) { TaskNew<Title>(kTitlePriority, arg); }},
     {SCENE_STAGE1, [](int32_t arg) { TaskNew<Stage1>(kScenePriority, arg); }},
+    {SCENE_STAGE2, [](int32_t arg) { TaskNew<Stage2>(kScenePriority, arg); }},
     {SCENE_STAGE3, [](int32_t arg) { TaskNew<Stage3>(kScenePriority, arg); }},
     {SCENE_GAME_OVER, [](int32_t) { TaskNew<GameOver>(kGameOverPriority); }},
 };

@@ -1,6 +1,7 @@
 #include "combat/large/kinds.h"
 
 #include "combat/bosses/boss1.h"
+#include "combat/bosses/boss2.h"
 #include "combat/bosses/boss3.h"
 #include "combat/enemies/enemy.h"
 #include "combat/large/kinds_chain.h"
@@ -16,6 +17,7 @@ constexpr std::span<const LargeKindRow> kTables[] = {
     kGroundKinds,
     kChainKinds,
     kBoss1Kinds,
+    kBoss2Kinds,
     kBoss3Kinds,
 };
 

@@ -47,9 +47,9 @@ bool LoadGroundMap(const char* path, const ScrollModel& model, int32_t* grid, in
                    int32_t* h) {
   // Every cell names a tile of the ground's sheet.
   if (LoadMap(path, grid, rows, cols, w, h, sheets::kTileCount - 1) == 0) return false;
-  if (*h >= model.minRows) return true;
-  // Read, but too short to fill the screen: as broken as a file that could
-  // not be parsed.
+  if (*h >= model.minRows && *w >= model.minColumns) return true;
+  // Read, but too short to fill the screen or too narrow for its scene: as
+  // broken as a file that could not be parsed.
   *h = 0;
   const std::string text = std::string("[") + (path ? path : "") + "]のロードに失敗（マップの形式が不正）";
   plat::ShowMessageBox(text.c_str(), "確認");

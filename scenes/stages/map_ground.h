@@ -30,6 +30,7 @@ struct ScrollModel {
   float rowY;          // centre y of screen row 0 before the offset
   int32_t drawnAbove;  // drawn only while mapRow is above this (-1: always)
   int32_t minRows;     // a shorter map cannot be shown: it is refused like a broken file
+  int32_t minColumns = 0;  // a narrower map is refused the same way (0: any width)
 };
 
 inline constexpr int32_t kMapTile = 32;

@@ -54,7 +54,7 @@ const VoxOps kLogOps = {
     [](VoxPlayer*) {},
     [](VoxPlayer*, float) {},
     [](VoxPlayer*) -> float { return 1.0f; },
-    [](VoxPlayer*, float, float, int32_t) {},
+    [](VoxPlayer*, float, float, int32_t ms) { MusicLog("music fade " + std::to_string(ms)); },
     [](VoxPlayer*) {},
     [](VoxPlayer*) {},
     [](VoxPlayer*) {},

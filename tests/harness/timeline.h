@@ -90,7 +90,8 @@ class EventLog {
   std::vector<std::string> events;
 
   // The music player's commands, logged as "music load <path>", "music
-  // play", "music stop", "music op4 <n>" and "music op12 <v>" at the scene
+  // play", "music stop", "music fade <ms>", "music op4 <n>" and "music
+  // op12 <v>" at the scene
   // frame they are given in, while RecordMusic is on for this log (one log
   // at a time) and musicWhen() holds. FakeMusicModule installs the player:
   // call it before Game::Start, and plat::ClearFakeModules after the run.

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "combat/bosses/boss1.h"
+#include "combat/bosses/boss2.h"
+#include "combat/enemies/enemy.h"
 #include "combat/bosses/boss3.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/control_player.h"
@@ -11,6 +13,8 @@
 #include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
+#include "scenes/stages/stage2/stage2.h"
+#include "scenes/stages/stage_bg2.h"
 
 namespace playthrough {
 namespace {
@@ -63,7 +67,23 @@ TaskEx* BossTarget() {
     if (kind == KIND_BOSS1) body = part;
     if (part->hp < kShieldedHp) return part;
   }
-  return body;
+  if (body != nullptr) return body;
+  if (TaskEx* ship = TaskFindKind(TASK_ENEMY, KIND_BOSS2)) return ship;
+  return TaskFindKind(TASK_ENEMY, Enemy::KIND_FREED_CORE);
+}
+
+std::vector<Wall> WallsOnField() {
+  std::vector<Wall> walls;
+  for (TaskEx& t : TasksOf(TASK_TILE)) {
+    const auto& tile = static_cast<const StageBG2&>(t);
+    if (tile.solid == 0 || tile.hitW <= 0.0f) continue;
+    walls.push_back({tile.x + float(tile.counter2), tile.y, 0.0f, tile.speed, tile.hitW, tile.hitH});
+  }
+  if (g_stageNo == STAGE_2 && g_stageFrame >= kStage2EdgesFrom && g_stageFrame <= kStage2EdgesTo) {
+    walls.push_back({kStage2EdgeLeft - 32.0f, 240.0f, 0.0f, 0.0f, 32.0f, 480.0f});
+    walls.push_back({kStage2EdgeRight + 32.0f, 240.0f, 0.0f, 0.0f, 32.0f, 480.0f});
+  }
+  return walls;
 }
 
 bool StartStage1OnNormal(harness::Game& game, const harness::Options& options) {
@@ -94,6 +114,7 @@ void Pilot::Gather(float* targetX) {
     }
     t = t->next;
   } while (t != head);
+  for (const Wall& w : WallsOnField()) threats_.push_back({w.x, w.y, w.vx, w.vy, w.halfW, w.halfH});
 }
 
 // Weighted overlaps of the ship, moving by (dx, dy) a frame, with every

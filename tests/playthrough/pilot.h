@@ -18,9 +18,18 @@ namespace playthrough {
 // False when any step fails.
 bool StartStage1OnNormal(harness::Game& game, const harness::Options& options);
 
-// The part of the stage-1 boss to shoot at: a side piece while one can be
-// hit, then the body; null without a boss.
+// The part of the boss to shoot at: of the stage-1 boss a side piece while
+// one can be hit, then the body; of the stage-2 boss the ship, then its
+// freed core; null without a boss.
 TaskEx* BossTarget();
+
+// What a player sees as walls and steers clear of: the solid wall tiles
+// (their boxes where they are drawn, moving down at their speed) and, while
+// the screen edges of stage 2 destroy the ship, the bands beyond them.
+struct Wall {
+  float x, y, vx, vy, halfW, halfH;
+};
+std::vector<Wall> WallsOnField();
 
 class Pilot {
  public:

@@ -77,6 +77,8 @@ void PlayerLikePilot::Look(Picture& out) const {
     }
     t = t->next;
   } while (t != head);
+  // Walls it sees as they are: a wall moves as it always does.
+  for (const Wall& w : WallsOnField()) out.walls.push_back({w.x, w.y, w.vx, w.vy, w.halfW, w.halfH, 0, false});
   if (TaskEx* boss = BossTarget()) {
     out.boss = true;
     out.bossX = boss->x;
@@ -120,6 +122,12 @@ float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, f
       const float room = kShipHalf + kRoom + (th.large ? kBodyRoom : 0.0f);
       if (std::fabs(tx - sx) < th.halfW + room && std::fabs(ty - sy) < th.halfH + room)
         danger += weight;
+    }
+    for (const Thing& th : seen.walls) {
+      const float tx = th.x + th.vx * (age + float(f));
+      const float ty = th.y + th.vy * (age + float(f));
+      if (std::fabs(tx - sx) < th.halfW + kShipHalf + kRoom && std::fabs(ty - sy) < th.halfH + kShipHalf + kRoom)
+        danger += 4.0f * weight;
     }
   }
   return danger;

@@ -38,6 +38,7 @@ class PlayerLikePilot {
   struct Picture {
     std::vector<Thing> threats;  // bullets and enemy bodies
     std::vector<Thing> targets;  // what can be shot at (the enemy bodies again)
+    std::vector<Thing> walls;    // solid wall tiles and lethal screen edges
     std::vector<Thing> bodies;   // large craft that cannot be hit yet (threats too)
     bool boss = false;
     float bossX = 0.0f;

@@ -77,6 +77,8 @@ struct StageRun {
   int turns;
 };
 constexpr StageRun kStage1Run{1, 0, 9000};
+// 10,600 frames to the boss; the clock of stage 2 never stands.
+constexpr StageRun kStage2Run{2, 0, 11000};
 // About 12,000 frames to the boss, and the clock stands while a ship falls.
 constexpr StageRun kStage3Run{3, 12000, 15000};
 
@@ -150,6 +152,12 @@ void ReachesTheBossForMostSeeds(const StageRun& stage) {
 TEST(PlayerLikePilot, ReachesStage1sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage1Run);
+}
+
+// Started at stage 2 from the menu's start digit.
+TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage2Run);
 }
 
 // Started at stage 3 from the menu's start digit. Off for now: the pilot

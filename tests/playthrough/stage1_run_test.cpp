@@ -1,8 +1,8 @@
 // Stage 1 played through from the title on NORMAL by the scripted pilot:
 // the launch glide, play, the warning, the boss request and fight, the
-// boss's death by the ship's own fire, the clear tally, the hand-over to the
-// next scene (which, not built yet, ends the run on the game-over screen)
-// and back to the title, with no message box and a bounded task list.
+// boss's death by the ship's own fire, the clear tally, the hand-over to
+// stage 2, the run going on through stage 2 to its own hand-over, with no
+// message box and a bounded task list.
 //
 //   ./build/tests/test_playthrough --gtest_filter='Stage1Run.*'
 //   KV_PLAYTHROUGH_SHOT=/tmp/run ./build/tests/test_playthrough ...
@@ -29,7 +29,10 @@
 #include "core/text/message.h"
 #include "scenes/factory.h"
 #include "tests/harness/harness.h"
+#include "scenes/stages/stage1/stage1.h"
+#include "scenes/stages/stage2/stage2.h"
 #include "tests/playthrough/pilot.h"
+#include "tests/playthrough/stage_run.h"
 
 namespace {
 
@@ -116,7 +119,8 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
   bool bossShot = false, tallyShot = false;
   // The stage runs about 6,000 frames to the boss, the fight at most until
   // its time-out about 6,000 later, then the tally and the fade.
-  for (int turn = 0; turn < 16000 && TaskFind(TASK_GAMEOVER, 0) == nullptr; ++turn) {
+  auto inStage2 = [] { return dynamic_cast<Stage2*>(TaskFind<TaskEx>(TASK_SCENE, 0)) != nullptr; };
+  for (int turn = 0; turn < 16000 && TaskFind(TASK_GAMEOVER, 0) == nullptr && !inStage2(); ++turn) {
     pilot.Steer();
     ASSERT_TRUE(game.Turns(1)) << "the program ended at turn " << turn;
     Note(g_stagePhase);
@@ -199,32 +203,45 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
   const uint32_t bonus = uint32_t(tallyStats.maxCombo) * 10000u + uint32_t(rate) * 1000u + (noMiss ? 100000u : 0u) +
                          (perfect ? 100000u : 0u);
   EXPECT_GE(scoreAfterTally, scoreBeforeTally + bonus);
-  // The hand-over: the next scene and its spawner, then (for a scene not
-  // built yet) the game-over screen.
+  // The hand-over: stage 2 and its spawner.
   EXPECT_TRUE(g_seen[PHASE_NEXT_SCENE].seen);
-  ASSERT_NE(TaskFind(TASK_GAMEOVER, 0), nullptr) << "no game over after " << game.TurnCount() << " turns";
-  EXPECT_EQ(TaskFindKind(TASK_SCENE, SCENE_STAGE1), nullptr);
+  ASSERT_TRUE(inStage2()) << "no stage 2 after " << game.TurnCount() << " turns";
+  EXPECT_EQ(dynamic_cast<Stage1*>(TaskFind<TaskEx>(TASK_SCENE, 0)), nullptr);
+  EXPECT_EQ(TaskCount(TASK_SCENE), 1u);
   auto* spawner = TaskFind<ControlEnemy>(TASK_CONTROL_ENEMY, 0);
   ASSERT_NE(spawner, nullptr);
-  EXPECT_EQ(g_stageNo, 2);  // the new spawner's script number
+  EXPECT_EQ(g_stageNo, STAGE_2);
   EXPECT_GT(spawner->valueCount, 0);
-  EXPECT_EQ(g_stagePhase, PHASE_NO_CONTROL);
+  EXPECT_EQ(g_stagePhase, PHASE_PLAY);
   EXPECT_TRUE(tallyShot);
 
-  // Without input the game-over screen returns to the title.
-  game.ReleaseKeys();
-  for (int i = 0; i < 600 && TaskFind(TASK_TITLE, 0) == nullptr; ++i) {
-    ASSERT_TRUE(game.Turns(1));
-    CollectTexts(texts);
-  }
-  EXPECT_TRUE(texts.count("GAME OVER"));
-  TaskEx* title = TaskFind<TaskEx>(TASK_TITLE, 0);
-  ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->state, 22);  // after a stage: the title animation, not the logo
-  EXPECT_EQ(TaskFind(TASK_GAMEOVER, 0), nullptr);
+  // The run goes on through stage 2 to its boss's death and its hand-over.
+  playthrough::StageRun stage2(game, pilot);
+  ASSERT_TRUE(stage2.PlayStage(STAGE_2, 24000)) << "stage 2 did not end after " << game.TurnCount() << " turns";
+  EXPECT_TRUE(stage2.texts.count("- STAGE 02 -"));
+  EXPECT_TRUE(stage2.seen[PHASE_BOSS].seen);
+  EXPECT_TRUE(stage2.seen[PHASE_BOSS_DESTROYED].seen);
+  EXPECT_TRUE(stage2.seen[PHASE_NEXT_SCENE].seen);
+  EXPECT_FALSE(inStage2());
+  EXPECT_LT(stage2.peakTasks, 600u);
+  std::printf("[ run ] through stage 2: %u turns, %d lives added\n", game.TurnCount(), pilot.LivesAdded());
 
+  // While the scene after stage 2 is a stand-in, it ends the run on the
+  // game-over screen, which without input returns to the title.
+  if (TaskFind(TASK_GAMEOVER, 0) != nullptr || TaskFindKind(TASK_SCENE, SCENE_STAGE3) != nullptr) {
+    game.ReleaseKeys();
+    for (int i = 0; i < 600 && TaskFind(TASK_TITLE, 0) == nullptr; ++i) {
+      ASSERT_TRUE(game.Turns(1));
+      CollectTexts(texts);
+    }
+    EXPECT_TRUE(texts.count("GAME OVER"));
+    TaskEx* title = TaskFind<TaskEx>(TASK_TITLE, 0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->state, 22);  // after a stage: the title animation, not the logo
+    EXPECT_EQ(TaskFind(TASK_GAMEOVER, 0), nullptr);
+    EXPECT_LT(g_taskCount, 60u);
+  }
   EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
-  EXPECT_LT(g_taskCount, 60u);
 }
 
 // Where a run stands when the boss dies: everything the pilot's choices and

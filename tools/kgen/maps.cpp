@@ -73,15 +73,24 @@ void PutBlock(Grid& g, int r, int c, int nw) {
     for (int dc = 0; dc < 3; ++dc) g.at(r + dr, c + dc) = nw + dr * 8 + dc;
 }
 
-// Stage 2 walls: stretches of wall along both edges (columns 0-1 and 20-21,
-// outside x 32..608), so the corridor stays open.
+// Stage 2 walls, laid one row every 6 frames from the last row up (row 999
+// at frame 3882, row 1 at about 9870): the highway's walls along both edges,
+// from the first row on,
+// (columns 0-1 and 20-21, outside x 32..608, where the screen edges kill
+// anyway) and, while the edges kill (to about row 160), barricades that
+// jut in from one side or both by two or three columns (to x 96 or 128 on
+// the left, 512 or 544 on the right), short enough that a ship under one
+// has time to slip aside, so a corridor of at least 12 columns stays open. A barricade is
+// built of tiles of one speed, so it holds together as it scrolls; trims
+// (41, not solid) lie along its foot.
 Grid Stage2Walls() {
   Rng rng(0x5202);
   Grid g(22, 1000, 0);
   static constexpr int kSolid[] = {17, 25, 33};
   static constexpr int kTrim = 41;
-  for (int start = 900; start > 40; start -= rng.Range(60, 120)) {
-    const int len = rng.Range(12, 36);
+  // The walls close in at once when the rows begin, then come and go.
+  for (int start = 999; start > 40; start -= rng.Range(60, 120)) {
+    const int len = start == 999 ? 40 : rng.Range(12, 36);
     for (int r = start; r > start - len && r > 0; --r) {
       const int left = rng.Chance(80) ? Pick(rng, kSolid) : kTrim;
       const int right = rng.Chance(80) ? Pick(rng, kSolid) : kTrim;
@@ -90,6 +99,24 @@ Grid Stage2Walls() {
       if (rng.Chance(50)) g.at(r, 1) = Pick(rng, kSolid);
       if (rng.Chance(50)) g.at(r, 20) = Pick(rng, kSolid);
     }
+  }
+  // Barricades: {tiles of one speed}.
+  static constexpr int kSlow[] = {17, 21, 47};
+  static constexpr int kFast[] = {25, 33, 43, 50, 58};
+  for (int top = 960; top > 180; top -= rng.Range(45, 80)) {
+    const int rows = rng.Range(2, 5);
+    const int side = rng.Below(3);  // 0 left, 1 right, 2 both
+    const int depth = side == 2 ? 2 : rng.Range(2, 3);
+    const bool slow = rng.Chance(40);
+    for (int r = top; r > top - rows; --r) {
+      for (int d = 0; d < depth; ++d) {
+        const int t = slow ? Pick(rng, kSlow) : Pick(rng, kFast);
+        if (side != 1) g.at(r, 2 + d) = t;
+        if (side != 0) g.at(r, 19 - d) = slow ? Pick(rng, kSlow) : Pick(rng, kFast);
+      }
+    }
+    if (side != 1 && top - rows > 0 && !slow) g.at(top - rows, 2) = kTrim;
+    if (side != 0 && top - rows > 0 && !slow) g.at(top - rows, 19) = kTrim;
   }
   return g;
 }

@@ -388,7 +388,7 @@ TEST_F(SpawnerTest, TheStageOneRequestBringsTheBossAndItsPieces) {
 }
 
 TEST_F(SpawnerTest, ABossNotInTheGameMakesNothingAndTheRequestStands) {
-  for (int stage : {STAGE_2, STAGE_7, STAGE_6}) {
+  for (int stage : {STAGE_7, STAGE_6}) {
     SCOPED_TRACE(testing::Message() << "stage " << stage);
     ResetTasks();
     made.clear();

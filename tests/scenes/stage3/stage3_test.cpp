@@ -117,6 +117,7 @@ TEST(Stage3Timeline, EventsByFrame) {
       "7608 caution",
       "7608 caution",
       "8000 bar 520",
+      "8800 music fade 8000",
       "9000 bar 120",
       "9398 music stop",
       "9399 music load DATA/music/boss3.ogg",
