@@ -23,6 +23,21 @@ constexpr float kHomeY = 400.0f;
 constexpr float kBossY = 380.0f;
 // Kinds from here on are the large craft (ordinary enemies below).
 constexpr int32_t kFirstLargeKind = 90;
+// The half size of a lock-on sign as drawn.
+constexpr float kMarkerHalf = 8.0f;
+// Kinds from here on are the bosses' machines and their parts.
+constexpr int32_t kFirstMachineKind = 1000;
+// A machine is drawn bigger than the part of it that hurts, and a
+// player keeps clear of what is drawn.
+constexpr float kBodyRoom = 24.0f;
+// The gap a player leaves between the ship and a large craft while waiting
+// for a chance to shoot it (one that steers at the ship comes on slowly).
+constexpr float kWantClear = 110.0f;
+// The gap a player leaves below a gun (or any craft): close under one, its
+// aimed shots come faster than a player reacts.
+constexpr float kWantClearOfGuns = 100.0f;
+// Keeping this far from the side edges leaves a way out.
+constexpr float kEdgeRoom = 100.0f;
 
 void Press(uint8_t* keys, int dik) { keys[dik] = 0x80; }
 
@@ -44,21 +59,26 @@ void PlayerLikePilot::Look(Picture& out) const {
   Task* t = head;
   do {
     const TaskEx* e = static_cast<const TaskEx*>(t);
-    if (e->type == TASK_ENEMYSHOT) {
+    const auto* marker = e->kind == SHOT_MARKER ? dynamic_cast<const EnemyShot*>(e) : nullptr;
+    if (marker != nullptr) {
+      // A lock-on sign stands still and is armed where it stands a moment
+      // later: a player leaves the spot it marks.
+      out.threats.push_back({e->x, e->y, 0.0f, 0.0f, kMarkerHalf, kMarkerHalf, e->kind, false});
+    } else if (e->type == TASK_ENEMYSHOT) {
       const auto* s = static_cast<const EnemyShot*>(e);
       out.threats.push_back(
-          {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind});
+          {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind, false});
     } else if (e->type == TASK_ENEMY) {
-      out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind});
+      out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
     } else if (e->type == TASK_ENEMY_INTANGIBLE && e->kind >= kFirstLargeKind) {
       // A large craft not yet a target is on screen all the same: a player
       // keeps clear of it, for it turns solid without warning.
-      out.bodies.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind});
+      out.bodies.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
     }
     t = t->next;
   } while (t != head);
   // Walls it sees as they are: a wall moves as it always does.
-  for (const Wall& w : WallsOnField()) out.walls.push_back({w.x, w.y, w.vx, w.vy, w.halfW, w.halfH, 0});
+  for (const Wall& w : WallsOnField()) out.walls.push_back({w.x, w.y, w.vx, w.vy, w.halfW, w.halfH, 0, false});
   if (TaskEx* boss = BossTarget()) {
     out.boss = true;
     out.bossX = boss->x;
@@ -99,7 +119,8 @@ float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, f
     for (const Thing& th : seen.threats) {
       const float tx = th.x + th.vx * (age + float(f));
       const float ty = th.y + th.vy * (age + float(f));
-      if (std::fabs(tx - sx) < th.halfW + kShipHalf + kRoom && std::fabs(ty - sy) < th.halfH + kShipHalf + kRoom)
+      const float room = kShipHalf + kRoom + (th.large ? kBodyRoom : 0.0f);
+      if (std::fabs(tx - sx) < th.halfW + room && std::fabs(ty - sy) < th.halfH + room)
         danger += weight;
     }
     for (const Thing& th : seen.walls) {
@@ -110,6 +131,62 @@ float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, f
     }
   }
   return danger;
+}
+
+void PlayerLikePilot::KeepClear(const Picture& seen, float shipX, float shipY, float* wantX, float* wantY) const {
+  const float age = float(std::min<size_t>(memory_.size() - 1, size_t(reaction_)));
+  struct Box {
+    float x, y, halfW, halfH, want;
+    bool machine;
+  };
+  std::vector<Box> boxes;
+  for (const std::vector<Thing>* craft : {&seen.targets, &seen.bodies}) {
+    for (const Thing& th : *craft) {
+      const float x = th.x + th.vx * age, y = th.y + th.vy * age;
+      if (th.large) boxes.push_back({x, y, th.halfW + kBodyRoom, th.halfH + kBodyRoom, kWantClear, true});
+      else boxes.push_back({x, y, th.halfW, th.halfH, kWantClearOfGuns, false});
+    }
+  }
+  if (boxes.empty()) return;
+  // How far short of the gap it wants a point is, the worst craft counting.
+  auto shortfall = [&](float x, float y) {
+    float worst = 0.0f;
+    for (const Box& b : boxes)
+      worst = std::max(worst, b.want - std::max(std::fabs(x - b.x) - b.halfW, std::fabs(y - b.y) - b.halfH));
+    return worst;
+  };
+  // Whether a point is inside a machine's drawn body.
+  auto inside = [&](float x, float y) {
+    for (const Box& b : boxes)
+      if (b.machine && std::fabs(x - b.x) < b.halfW + kShipHalf && std::fabs(y - b.y) < b.halfH + kShipHalf) return true;
+    return false;
+  };
+  float best = 1e30f;
+  float bestX = *wantX, bestY = *wantY;
+  for (float y = 200.0f; y <= 440.0f; y += 20.0f) {
+    for (float x = 40.0f; x <= 600.0f; x += 20.0f) {
+      // A corner is where a craft that steers at the ship traps it.
+      const float edge = std::max(0.0f, kEdgeRoom - std::min(x, 640.0f - x));
+      float score = shortfall(x, y) * 10.0f + edge * 3.0f + std::fabs(x - *wantX) + std::fabs(y - *wantY);
+      // The way there, in steps of about the ship's size.
+      const float dx = x - shipX, dy = y - shipY;
+      const int steps = int(std::max(std::fabs(dx), std::fabs(dy)) / 12.0f);
+      for (int i = 1; i <= steps; ++i) {
+        const float f = float(i) / float(steps);
+        if (inside(shipX + dx * f, shipY + dy * f)) {
+          score += 2000.0f;
+          break;
+        }
+      }
+      if (score < best) {
+        best = score;
+        bestX = x;
+        bestY = y;
+      }
+    }
+  }
+  *wantX = bestX;
+  *wantY = bestY;
 }
 
 void PlayerLikePilot::Steer() {
@@ -146,6 +223,7 @@ void PlayerLikePilot::Steer() {
     Hold(keys, moveX_, moveY_);
     return;
   }
+  KeepClear(seen, ship.x, ship.y, &targetX, &targetY);
   held_ = hold_;
   // Each way of the nine is held for the next few turns: the safest, and
   // among equally safe ones the one that brings the ship nearest its target.

@@ -33,6 +33,7 @@ class PlayerLikePilot {
   struct Thing {
     float x, y, vx, vy, halfW, halfH;
     int32_t kind;
+    bool large;  // a boss's machine: its drawn body reaches past what hurts
   };
   struct Picture {
     std::vector<Thing> threats;  // bullets and enemy bodies
@@ -46,6 +47,9 @@ class PlayerLikePilot {
   // Gives the craft of `now` the motion they showed since `before`.
   static void SeeMotion(const Picture& before, Picture& now);
   float Danger(const Picture& seen, float x, float y, float dx, float dy) const;
+  // Where to wait: the spot nearest (wantX, wantY) that keeps clear of the
+  // machines seen, and that the ship can reach without crossing one.
+  void KeepClear(const Picture& seen, float shipX, float shipY, float* wantX, float* wantY) const;
 
   int reaction_;
   int hold_;

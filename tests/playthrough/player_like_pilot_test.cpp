@@ -160,12 +160,12 @@ TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
   ReachesTheBossForMostSeeds(kStage2Run);
 }
 
-// Started at stage 3 from the menu's start digit. Off for now: on seeds 1-7
-// the pilot loses its three ships in the serpent's fight (about frames 2750,
-// 3020 and 3290), each time inside the serpent's chain as a segment turns
-// solid or the head hunts it down; the script has no record in that window,
-// so what has to change is how the fight can be played, not the script.
-// Run it with --gtest_also_run_disabled_tests.
+// Started at stage 3 from the menu's start digit. Off for now: the pilot
+// keeps clear of the serpent and outlasts it (a ship lost there on a few
+// seeds at most), but loses two ships under the long ship's 32 turrets
+// (about frames 7250-8600: twin shots aimed at 6 px a frame from every
+// turret more than 128 px away) and the last about the giant ship's time
+// (10150-10700). Run it with --gtest_also_run_disabled_tests.
 TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
