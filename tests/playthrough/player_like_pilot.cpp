@@ -36,8 +36,19 @@ constexpr float kWantClear = 110.0f;
 // The gap a player leaves below a gun (or any craft): close under one, its
 // aimed shots come faster than a player reacts.
 constexpr float kWantClearOfGuns = 100.0f;
+// The giant see-through ship of stage 3: scenery, but it fires from its
+// nose, so a player keeps clear of its drawn hull (nose 200 px above it).
+constexpr int32_t kGiantShipKind = 1042;
+constexpr float kGiantHalfW = 96.0f, kGiantHalfH = 150.0f, kGiantCentreUp = 100.0f;
 // Keeping this far from the side edges leaves a way out.
 constexpr float kEdgeRoom = 100.0f;
+// Guns that aim at the ship and hold their fire while it is close: a
+// player seeing a few of them goes in under them and keeps moving sideways
+// in steady sweeps, so that each shot from the far ones goes where the
+// ship was.
+constexpr int32_t kAimingGunKind = 207;
+constexpr int kGunsToSweepFrom = 3;
+constexpr float kSweepHalf = 80.0f;
 
 void Press(uint8_t* keys, int dik) { keys[dik] = 0x80; }
 
@@ -74,6 +85,8 @@ void PlayerLikePilot::Look(Picture& out) const {
       // A large craft not yet a target is on screen all the same: a player
       // keeps clear of it, for it turns solid without warning.
       out.bodies.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
+    } else if (e->type == TASK_DECOR && e->kind == kGiantShipKind) {
+      out.bodies.push_back({e->x, e->y - kGiantCentreUp, 0.0f, 0.0f, kGiantHalfW, kGiantHalfH, e->kind, true});
     }
     t = t->next;
   } while (t != head);
@@ -218,12 +231,28 @@ void PlayerLikePilot::Steer() {
     targetX = seen.bossX;
     targetY = kBossY;
   }
+  int guns = 0;
+  float gunsLeft = 640.0f, gunsRight = 0.0f;
+  for (const Thing& e : seen.targets) {
+    if (e.kind != kAimingGunKind || e.y < 0.0f || e.y > 480.0f) continue;
+    ++guns;
+    gunsLeft = std::min(gunsLeft, e.x);
+    gunsRight = std::max(gunsRight, e.x);
+  }
+  const bool sweeping = !seen.boss && guns >= kGunsToSweepFrom;
+  if (sweeping) {
+    const float middle = (gunsLeft + gunsRight) / 2.0f;
+    if (ship.x <= middle - kSweepHalf + 8.0f) sweep_ = 1;
+    if (ship.x >= middle + kSweepHalf - 8.0f) sweep_ = -1;
+    targetX = middle + float(sweep_) * kSweepHalf;
+    targetY = kHomeY;
+  }
 
   if (held_ > 0 && --held_ > 0) {
     Hold(keys, moveX_, moveY_);
     return;
   }
-  KeepClear(seen, ship.x, ship.y, &targetX, &targetY);
+  if (!sweeping) KeepClear(seen, ship.x, ship.y, &targetX, &targetY);
   held_ = hold_;
   // Each way of the nine is held for the next few turns: the safest, and
   // among equally safe ones the one that brings the ship nearest its target.

@@ -55,6 +55,8 @@ class PlayerLikePilot {
   int hold_;
   int held_ = 0;  // turns the current keys have been held
   int moveX_ = 0, moveY_ = 0;
+  // Under aimed fire a player sweeps from side to side: the way it sweeps.
+  int sweep_ = 1;
   std::deque<Picture> memory_;
 };
 

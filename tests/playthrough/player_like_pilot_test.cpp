@@ -161,11 +161,11 @@ TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
 }
 
 // Started at stage 3 from the menu's start digit. Off for now: the pilot
-// keeps clear of the serpent and outlasts it (a ship lost there on a few
-// seeds at most), but loses two ships under the long ship's 32 turrets
-// (about frames 7250-8600: twin shots aimed at 6 px a frame from every
-// turret more than 128 px away) and the last about the giant ship's time
-// (10150-10700). Run it with --gtest_also_run_disabled_tests.
+// outlasts the serpent (a ship lost there on a few seeds), streams under
+// the long ship's guns (a ship lost there on most seeds, none on some) and
+// keeps clear of the giant ship's hull, but the lock-on signs and missiles
+// of the giant ship's later attacks (10400-11600) take its last ships.
+// Run it with --gtest_also_run_disabled_tests.
 TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
