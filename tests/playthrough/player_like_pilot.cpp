@@ -239,6 +239,14 @@ void PlayerLikePilot::Steer() {
     gunsLeft = std::min(gunsLeft, e.x);
     gunsRight = std::max(gunsRight, e.x);
   }
+  // Lock-on signs fall where the ship is: a player seeing them keeps moving.
+  bool marked = false;
+  for (const Thing& th : seen.threats) marked = marked || th.kind == SHOT_MARKER;
+  if (!seen.boss && marked && guns < kGunsToSweepFrom) {
+    if (ship.x <= kEdgeRoom + 12.0f) sweep_ = 1;
+    if (ship.x >= 640.0f - kEdgeRoom - 12.0f) sweep_ = -1;
+    targetX = sweep_ > 0 ? 640.0f - kEdgeRoom : kEdgeRoom;
+  }
   const bool sweeping = !seen.boss && guns >= kGunsToSweepFrom;
   if (sweeping) {
     const float middle = (gunsLeft + gunsRight) / 2.0f;

@@ -163,8 +163,9 @@ TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
 // Started at stage 3 from the menu's start digit. Off for now: the pilot
 // outlasts the serpent (a ship lost there on a few seeds), streams under
 // the long ship's guns (a ship lost there on most seeds, none on some) and
-// keeps clear of the giant ship's hull, but the lock-on signs and missiles
-// of the giant ship's later attacks (10400-11600) take its last ships.
+// keeps clear of the giant ship's hull and keeps moving under its lock-on
+// signs, but those signs and its missiles (10500-11500) still take the
+// last ships on all seeds but one.
 // Run it with --gtest_also_run_disabled_tests.
 TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
