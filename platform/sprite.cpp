@@ -397,9 +397,10 @@ class SdlSpriteBatch final : public SpriteBatch {
     const SDL_BlendMode mode = (flags_ & SPRITE_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     bool clipped = false;
     SDL_Rect clip{};
-    const double quadArea = QuadArea(v);
-    if (mode == SDL_BLENDMODE_BLEND && !softwareRenderer_ && quadArea >= kClipSavesPixels &&
-        !(hooks.unclippedSprites && hooks.unclippedSprites())) {
+    const bool mayClip =
+        mode == SDL_BLENDMODE_BLEND && !softwareRenderer_ && !(hooks.unclippedSprites && hooks.unclippedSprites());
+    const double quadArea = mayClip ? QuadArea(v) : 0.0;
+    if (mayClip && quadArea >= kClipSavesPixels) {
       const InkShape& ink = plat::detail::InkOf(*texture, l, t, rr, b);
       if (ink.count == 0) return;
       if (!ink.whole) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "combat/bosses/boss1.h"
+#include "combat/bosses/boss2.h"
 #include "combat/enemies/enemy.h"
 #include "combat/enemies/enemy_common.h"
 #include "combat/enemies/enemy_shot.h"
@@ -100,7 +101,6 @@ bool Kind81(Enemy& e, Frame& f) {
 // --- The stage-1 boss's satellites ----------------------------------------------
 
 constexpr int32_t kBoss1 = KIND_BOSS1;
-constexpr int32_t kBoss2 = 10002;
 constexpr int32_t kSetPiece3 = 3102;
 constexpr int32_t kStateFollowing = 6;  // a piece that found its boss this frame
 
@@ -206,7 +206,7 @@ void CopyBossState(Enemy& e, const TaskEx& boss) {
 
 bool Arm(Enemy& e, Frame&) {
   e.param = 2;
-  TaskEx* boss = TaskFindKind(TASK_ENEMY, kBoss2);
+  TaskEx* boss = TaskFindKind(TASK_ENEMY, KIND_BOSS2);
   if (boss == nullptr) {
     TaskNew<Explosion>(0.5f, EXPLOSION_SMALL, e.x, e.y, 2.0f, 2.0f);
     e.Delete();
@@ -238,7 +238,7 @@ bool Kind205(Enemy& e, Frame& f) {
   CorePicture(e);
   e.state = STATE_NORMAL;
   e.param = 2;
-  TaskEx* boss = TaskFindKind(TASK_ENEMY, kBoss2);
+  TaskEx* boss = TaskFindKind(TASK_ENEMY, KIND_BOSS2);
   if (boss == nullptr) {  // it breaks free
     e.kind = 206;
     e.scaleX = e.scaleY = 1.2f;

@@ -108,11 +108,10 @@ void Enemy::Update() {
   CollidePlayer();
 
   // Every enemy of a pass looks these up: found once per pass.
-  static TaskSnapshot ships(TASK_PLAYER);
   static TaskSnapshot spawners(TASK_CONTROL_ENEMY);
   static TaskSnapshot backgrounds(TASK_BACKGROUND);
   Frame f;
-  f.player = ships.First();
+  f.player = ShipSnapshot().First();
   if (f.player != nullptr) f.player->GetInfo(&f.ship);
   f.spawner = spawners.First() != nullptr;
   f.background = backgrounds.First();

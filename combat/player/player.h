@@ -152,10 +152,8 @@ class Player : public TaskEx {
 // when the walk ran past the last ship. The ships are valid for the call only.
 template <class Hit>
 bool ForEachShipHit(const TaskEx& body, Hit&& hit) {
-  // Every enemy and bullet of a pass tests the same ship: found once per pass.
-  static TaskSnapshot ships(TASK_PLAYER);
   bool walked = true;
-  ships.ForEach([&](TaskEx& ship) {
+  ShipSnapshot().ForEach([&](TaskEx& ship) {
     if (ship.state == STATE_PLAYER_DOWN || ship.state == STATE_PLAYER_RESPAWN ||
         ship.state == STATE_PLAYER_INVULNERABLE || g_playState == PLAY_CLEARED) {
       walked = false;

@@ -57,9 +57,13 @@ void TaskSnapshot::Refresh() {
   from_ = LookAgainFrom();
 }
 
-bool ShipInfo(TaskInfo* out) {
+TaskSnapshot& ShipSnapshot() {
   static TaskSnapshot ships(TASK_PLAYER);
-  TaskEx* ship = ships.First();
+  return ships;
+}
+
+bool ShipInfo(TaskInfo* out) {
+  TaskEx* ship = ShipSnapshot().First();
   if (ship == nullptr) return false;
   ship->GetInfo(out);
   return true;

@@ -28,9 +28,6 @@ class TaskSnapshot {
  public:
   explicit TaskSnapshot(int32_t type) noexcept : type_(type) {}
 
-  // Calls f(TaskEx&) on each linked task of the type in list order until f
-  // returns false; the same tasks as a walk of TasksOf(type) would give,
-  // except that tasks created during the calls are not visited.
   // The first of them, as TaskFind(type, 0) gives it; null when none.
   TaskEx* First() {
     TaskEx* first = nullptr;
@@ -41,6 +38,9 @@ class TaskSnapshot {
     return first;
   }
 
+  // Calls f(TaskEx&) on each linked task of the type in list order until f
+  // returns false; the same tasks as a walk of TasksOf(type) would give,
+  // except that tasks created during the calls are not visited.
   template <class F>
   void ForEach(F&& f) {
     Refresh();
@@ -74,6 +74,10 @@ class TaskSnapshot {
   uint32_t count_ = 0;
   Task* tasks_[kCapacity] = {};
 };
+
+// The ships (TASK_PLAYER): one snapshot that every enemy, bullet and aim of a
+// pass reads, so the ship is found once per pass.
+TaskSnapshot& ShipSnapshot();
 
 // The ship's common fields; false (and out untouched) when there is no ship.
 bool ShipInfo(TaskInfo* out);
