@@ -12,6 +12,7 @@
 //   another shortest key press, in turns)
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +43,24 @@ std::string LargeCraftOnField() {
       if (e->kind < 90) continue;
       char row[48];
       std::snprintf(row, sizeof row, " %d(%.0f,%.0f)", e->kind, e->x, e->y);
+      out += row;
+    }
+  }
+  return out;
+}
+
+// What stands within 48 px of the ship, as " type:kind(x,y)".
+std::string NearTheShip() {
+  std::string out;
+  TaskInfo ship;
+  if (!ShipInfo(&ship)) return out;
+  for (int type : {TASK_ENEMY, TASK_ENEMYSHOT, TASK_TILE, TASK_DECOR}) {
+    for (TaskEx& e : TasksOf(type)) {
+      if (std::fabs(e.x + (type == TASK_TILE ? float(e.counter2) : 0.0f) - ship.x) > 48.0f + e.hitW ||
+          std::fabs(e.y - ship.y) > 48.0f + e.hitH)
+        continue;
+      char row[64];
+      std::snprintf(row, sizeof row, " %d:%d(%.0f,%.0f)", type, e.kind, e.x, e.y);
       out += row;
     }
   }
@@ -103,9 +122,16 @@ RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
   std::vector<unsigned> shotFrames = NumbersOf("KV_PILOT_SHOT_FRAMES");
   // About 6,000 frames to the boss, plus the time the clock stands while a
   // shot-down ship falls.
+  bool down = false;
   for (int turn = 0; turn < stage.turns; ++turn) {
     pilot.Steer();
     if (!game.Turns(1)) break;
+    if (trace) {
+      auto* ship = TaskFind<TaskEx>(TASK_PLAYER, 0);
+      const bool nowDown = ship != nullptr && ship->state == STATE_PLAYER_DOWN;
+      if (nowDown && !down) std::printf("  seed %u: ship hit at frame %u by:%s\n", seed, g_stageFrame, NearTheShip().c_str());
+      down = nowDown;
+    }
     auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
     if (control == nullptr && lives < 0) continue;
     const int now = control != nullptr ? control->GetLives() : 0;

@@ -42,7 +42,7 @@ bool StartStage6(Game& game, unsigned seed) {
 
 Stage6End PlayStage6(Game& game, playthrough::Pilot& pilot, playthrough::StageRun& run) {
   Stage6End end;
-  run.photos = {{3000, "trench"}, {11000, "core"}, {15300, "boss"}};
+  run.photos = {{3000, "trench"}, {12000, "core"}, {16200, "boss"}};
   run.PlayStage(STAGE_6, 26000);
   end.turns = game.TurnCount();
   end.bossAt = run.seen[PHASE_BOSS].frame;

@@ -75,10 +75,14 @@ TEST(Stage6Timeline, EventsByFrame) {
       if (w->framesLeft > lastFramesLeft) log.Add(frame, "window " + std::to_string(w->messageIndex));
       lastFramesLeft = w->framesLeft;
     }
-    for (uint32_t at : {600u, 3900u, 8000u, 9900u, 13500u, 14500u, 15640u, 16000u}) {
+    for (uint32_t at : {600u, 3900u, 8000u, 9900u, 13500u, 14500u, 15640u, 15700u, 15741u, 16000u}) {
       if (frame == at) log.Add(frame, Speed());
     }
     if (frame == 600) log.Add(frame, "grey " + std::to_string(Director()->brightness));
+    if (frame == 15800) {
+      if (TaskEx* body = TaskFindKind(TASK_ENEMY, KIND_BOSS6))
+        log.Add(frame, "boss at rest at y " + std::to_string(static_cast<int>(body->y)));
+    }
   };
   for (int turn = 0; turn < 17000 && g_stageFrame < 16001; ++turn) {
     log.Turn();
@@ -86,8 +90,56 @@ TEST(Stage6Timeline, EventsByFrame) {
   }
   log.RecordMusic(false);
   plat::ClearFakeModules();
-  const std::vector<std::string> expected = {};
-  EXPECT_EQ(log.events, expected) << log.Joined();
+  const std::vector<std::string> expected = {
+      "0 music load DATA/music/STAGE6-1.ogg",  // played at 590
+      "0 window 23",
+      "420 window 24",
+      "530 popup - STAGE 06 -",
+      "590 music play",
+      "600 speed 2.00",  // down from 8.0 by 0.01 a frame
+      "600 grey 160",    // from 224, one a frame from 501
+      "999 sound 10",    // the speed is down to 2.0
+      "3900 speed 1.20",
+      "8000 speed 6.01",
+      "9000 enemy 1070 at 592",  // the sinking core
+      "9900 speed 1.16",
+      "13500 music fade 8000",
+      "13500 speed 5.02",
+      "14100 music stop",
+      "14101 music load DATA/music/boss6.ogg",
+      "14102 music play",
+      "14102 music op4 5",
+      "14300 phase 11",
+      "14300 popup WARNING",
+      "14349 sound 33",  // the warning's alarm
+      "14399 sound 33",
+      "14400 window 32",
+      "14449 sound 33",
+      "14499 sound 33",
+      "14500 speed 1.00",
+      "15200 enemy 1073 at 704",
+      // The map's boss cell: the body, the phase and the gauge, from the director.
+      "15257 phase 13",
+      "15257 enemy 10008 at 313",
+      "15257 boss gauge",
+      "15400 enemy 1073 at 576",
+      "15400 enemy 1073 at 832",
+      "15500 enemy 1073 at 704",
+      "15640 speed 1.00",
+      "15700 speed 0.40",
+      "15741 speed 0.00",  // the scroll has stopped; the clock goes on
+      "15800 boss at rest at y 125",  // its belts below it, in the upper half
+      "16000 speed 0.00",
+  };
+  // Without what the fight itself brings: kills' multipliers and the items
+  // the ship picks up (with their sound).
+  std::vector<std::string> events;
+  for (const std::string& e : log.events) {
+    const bool item = e.find("LEVEL UP") != std::string::npos || e.find("popup x") != std::string::npos ||
+                      (e.find(" sound 10") != std::string::npos && e.rfind("999 ", 0) != 0);
+    if (!item) events.push_back(e);
+  }
+  EXPECT_EQ(events, expected) << log.Joined();
   EXPECT_TRUE(game.Boxes().empty());
 }
 
