@@ -286,6 +286,10 @@ TEST_F(Boss6Test, BackdropPiecesGlideToTheirDepthsShiftWithTheShipAndBurnAfterTh
     EXPECT_LT(p.homeY, stop + speed[p.link]);
     EXPECT_EQ(p.y, p.homeY - lift[p.link]);
     EXPECT_EQ(p.state, 6);
+    // Its picture stops at the sheet's edge (512) and is stretched back to
+    // the 640 texels of its design: drawn 640 x the depth's scale wide.
+    EXPECT_EQ(p.srcRect[2], 512.0f);
+    EXPECT_FLOAT_EQ(p.scaleX * 512.0f, 640.0f * (p.link == 0 ? 1.2f : p.link == 1 ? 1.0f : 0.8f));
   }
   // Without the body but before 15501: drawn as they are, no explosions.
   Find(KIND_BOSS6)->Delete();
