@@ -213,7 +213,8 @@ void Stage6::SpawnCell(int32_t value, float cx) {
   if (value == kStage6EmptyCell) return;
   if (value == kStage6BossCell) {
     TaskNew<EnemyM>(0.6f, KIND_BOSS6, cx + 40.0f, -308.0f, 0);
-    g_stagePhase = PHASE_BOSS;
+    // A game over under way keeps its phase.
+    if (g_stagePhase != PHASE_NO_CONTROL) g_stagePhase = PHASE_BOSS;
     g_bossStartFrame = static_cast<int32_t>(g_stageFrame) + 10000;
     tallyCounter = 0;
     TaskNew<LifeBar>(0.9f, LIFEBAR_BOSS);

@@ -218,6 +218,11 @@ TEST(Stage6, EachMapCellBringsWhatItsValueSays) {
   bool gauge = false;
   for (TaskEx* m : made) gauge = gauge || m->type == TASK_LIFEBAR;
   EXPECT_TRUE(gauge);
+  for (TaskEx* m : made) m->Delete();
+  // A game over under way keeps its phase: the boss comes all the same.
+  g_stagePhase = PHASE_NO_CONTROL;
+  Director()->SpawnCell(kStage6BossCell, 400.0f);
+  EXPECT_EQ(g_stagePhase, PHASE_NO_CONTROL);
 }
 
 // Frame 14300 writes PHASE_WARNING only over the stage in play: a boss
