@@ -6,7 +6,7 @@
 // tile layer living on into it, no message box and a bounded task list.
 //
 //   ./build/tests/test_playthrough --gtest_filter='Stage6Run.*'
-//   KV_PLAYTHROUGH_SHOT=/tmp/run6 ...   (writes /tmp/run6-trench.png,
+//   KV_PLAYTHROUGH_SHOT=/tmp/run6 ...   (writes /tmp/run6-start.png, /tmp/run6-trench.png,
 //   /tmp/run6-core.png, /tmp/run6-boss.png)
 //   KV_PLAYTHROUGH_SEED=n ...   (another seed than 11)
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ bool StartStage6(Game& game, unsigned seed) {
 
 Stage6End PlayStage6(Game& game, playthrough::Pilot& pilot, playthrough::StageRun& run) {
   Stage6End end;
-  run.photos = {{3000, "trench"}, {12000, "core"}, {16200, "boss"}};
+  run.photos = {{300, "start"}, {3000, "trench"}, {12000, "core"}, {16200, "boss"}};
   run.PlayStage(STAGE_6, 26000);
   end.turns = game.TurnCount();
   end.bossAt = run.seen[PHASE_BOSS].frame;
