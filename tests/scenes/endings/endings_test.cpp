@@ -82,6 +82,7 @@ ChainRun PlayChain(int32_t runFlag, const std::string& shots = "") {
   // Ending 7 is the longest, some 4800 frames.
   const int kTurns = 1300 + 850 + 1600 + 1200 + 1220 + 4800 + 500 + 8 * 70 + 600;
   for (int turn = 0; turn < kTurns && TaskFind(TASK_TITLE, 0) == nullptr; ++turn) {
+    std::string photo;
     if (!shots.empty()) {
       struct Shot {
         int32_t stageNo;
@@ -93,11 +94,11 @@ ChainRun PlayChain(int32_t runFlag, const std::string& shots = "") {
                                  {STAGE_ENDING7, 3000}, {STAGE_ENDING8, 200}};
       for (const Shot& s : kShots) {
         if (g_stageNo == s.stageNo && g_stageFrame == s.frame && TaskFind(TASK_GAMEOVER, 0) == nullptr) {
-          game.Photograph(shots + std::to_string(s.stageNo) + "-" + std::to_string(s.frame) + ".png");
+          photo = shots + std::to_string(s.stageNo) + "-" + std::to_string(s.frame) + ".png";
         }
       }
     }
-    log.Turn();
+    log.Turn(photo);
     run.maxTasks = std::max(run.maxTasks, static_cast<int>(g_taskCount));
   }
   run.titlePhase = TitlePhase();
@@ -348,6 +349,40 @@ TEST(Endings, ACompletedHardGameIsSaved) {
     ASSERT_TRUE(ParseSave(bytes.data(), bytes.size(), &saved)) << c.difficulty;
     EXPECT_EQ(saved.stageReached, c.recorded ? kAllStagesReached : reachedBefore) << c.difficulty;
     EXPECT_EQ(saved.hardCleared, c.recorded ? 1 : clearedBefore) << c.difficulty;
+  }
+}
+
+// A boss's death (or a tally) in any of these scenes fades it out at once:
+// there is no tally here. The clock runs on under the fade.
+TEST(Endings, ABossDeathFadesOutAtOnce) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  struct Case {
+    SceneId scene;
+    int32_t phase;
+    int32_t next;  // g_stageNo of the scene after it (0: the game-over screen)
+  };
+  const Case cases[] = {
+      {SCENE_ENDING1, PHASE_BOSS_DESTROYED, STAGE_ENDING2},
+      {SCENE_ENDING3, PHASE_TALLY, STAGE_ENDING4},
+      {SCENE_ENDING7, PHASE_BOSS_DESTROYED, STAGE_ENDING8},
+      {SCENE_ENDING8, PHASE_BOSS_DESTROYED, 0},
+  };
+  for (const Case& c : cases) {
+    Game game;
+    ASSERT_TRUE(endings_test::StartAtScene(game, c.scene, DIFF_NORMAL, RUN_FROM_STAGE1));
+    game.Turns(100);
+    g_stagePhase = c.phase;
+    const uint32_t at = g_stageFrame;
+    game.Turns(1);
+    EXPECT_EQ(g_stagePhase, PHASE_FADE_OUT) << c.scene;
+    game.Turns(70);
+    if (c.next == 0) {
+      EXPECT_NE(TaskFind(TASK_GAMEOVER, 0), nullptr) << c.scene;
+    } else {
+      EXPECT_EQ(g_stageNo, c.next) << c.scene;
+      EXPECT_LT(g_stageFrame, 10u) << c.scene;
+    }
+    EXPECT_GT(at, 90u);
   }
 }
 

@@ -99,13 +99,14 @@ EscapeRun PlayEscape(uint32_t loseAt, const std::string& shots = "") {
   for (int turn = 0; turn < 4100 && (EscapeThere() || g_stageNo == STAGE_ENDING1); ++turn) {
     KeepShipUntil(loseAt > 0 ? loseAt : 3140);
     if (loseAt > 0 && g_stageFrame == loseAt && Ship() != nullptr) Ship()->Damage(kDamageHeavy);
+    std::string photo;
     if (!shots.empty()) {
       for (uint32_t at : {1000u, 2250u, 3000u, 3300u, 3450u}) {
-        if (g_stageFrame == at) game.Photograph(shots + std::to_string(at) + ".png");
+        if (g_stageFrame == at) photo = shots + std::to_string(at) + ".png";
       }
     }
     const uint32_t frame = g_stageFrame;
-    log.Turn();
+    log.Turn(photo);
     if (g_stageNo == STAGE_ENDING2) {
       log.Add(frame, "ships " + std::to_string(TaskCount(TASK_PLAYER)) + " options " +
                                 std::to_string(TaskCount(TASK_OPTION)) + " gauges " +
