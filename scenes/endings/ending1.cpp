@@ -258,6 +258,8 @@ int32_t Ending1::AlarmPeriod(uint32_t frame) {
 }
 
 Ending1::Ending1(int32_t mode) noexcept : Scene(SCENE_ENDING1, mode, kSetup) {
+  x = 320.0f;
+  y = 240.0f;
   g_scrollX = 0.0f;
   if (map.Load("DATA/map/ending1.kmap", sheets::kTileCount - 1) == 0) FailLoad();
   mapRows = map.h < kEscapeMapRows ? map.h : kEscapeMapRows;
@@ -343,9 +345,8 @@ void Ending1::EndOfUpdate(bool haveShip, float shipX) {
 void Ending1::Draw(SpriteBatch* sprite) {
   const Rect whole{0, 0, 512, 512};
   const uint32_t colour = Argb(255, brightness, brightness, brightness);
-  const float px = (320.0f + static_cast<float>(counter2)) / bgScaleX;
+  const float px = (x + static_cast<float>(counter2)) / bgScaleX;
   for (float py : farY) {
-    DrawSpriteTransformed(sprite, TEX_BOSS, whole, 256.0f, 256.0f, px, py, bgScaleX, bgScaleY, 320.0f, 240.0f,
-                          angle, colour);
+    DrawSpriteTransformed(sprite, TEX_BOSS, whole, 256.0f, 256.0f, px, py, bgScaleX, bgScaleY, x, y, angle, colour);
   }
 }
