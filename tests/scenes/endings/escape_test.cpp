@@ -79,7 +79,10 @@ EscapeRun PlayEscape(uint32_t loseAt, const std::string& shots = "") {
     if (b.className.find("EnemyShot") != std::string::npos && b.kind == SHOT_FLASH) return "flash";
     return "";
   };
+  // A turn in which the head of the task list leaves it updates nothing
+  // else (the clock stands): the probes look only after turns that ran.
   log.probe = [&](uint32_t frame) {
+    if (g_stageFrame == frame) return;
     for (uint32_t at : {870u, 871u, 1271u, 2999u, 3220u, 3221u}) {
       if (frame == at) {
         char text[32];
