@@ -8,6 +8,8 @@
 #include "scenes/stages/stage1/stage1.h"
 #include "scenes/stages/stage2/stage2.h"
 #include "scenes/stages/stage3/stage3.h"
+#include "scenes/stages/stage4/stage4.h"
+#include "scenes/stages/bonus/bonus.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ constexpr SceneMaker kMakers[] = {
     {SCENE_STAGE1, [](int32_t arg) { TaskNew<Stage1>(kScenePriority, arg); }},
     {SCENE_STAGE2, [](int32_t arg) { TaskNew<Stage2>(kScenePriority, arg); }},
     {SCENE_STAGE3, [](int32_t arg) { TaskNew<Stage3>(kScenePriority, arg); }},
+    {SCENE_BONUS, [](int32_t arg) { TaskNew<Bonus>(kScenePriority, arg); }},
+    {SCENE_STAGE4, [](int32_t arg) { TaskNew<Stage4>(kScenePriority, arg); }},
     {SCENE_GAME_OVER, [](int32_t) { TaskNew<GameOver>(kGameOverPriority); }},
 };
 

@@ -81,6 +81,8 @@ constexpr StageRun kStage1Run{1, 0, 9000};
 constexpr StageRun kStage2Run{2, 0, 11000};
 // About 12,000 frames to the boss, and the clock stands while a ship falls.
 constexpr StageRun kStage3Run{3, 12000, 15000};
+// 14,200 frames to the boss request, and the clock stands while a ship falls.
+constexpr StageRun kStage4Run{4, 14200, 16500};
 
 RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
   RunResult r;
@@ -170,6 +172,12 @@ TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
 TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
+}
+
+// Started at stage 4 from the menu's start digit.
+TEST(PlayerLikePilot, ReachesStage4sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage4Run);
 }
 
 }  // namespace
