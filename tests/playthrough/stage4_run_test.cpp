@@ -5,11 +5,11 @@
 //    rows, the warning, the boss request, the boss's death by the ship's own
 //    fire, the tally and the hand-over to the next scene (stage 5, not
 //    built yet: the game-over screen), with no message box and a bounded
-//    task list; the same seed plays the same stage;
-//  - a run started at stage 3 that goes on through the bonus stage into
-//    stage 4 and through it.
+//    task list; the same seed plays the same stage.
+// (The run from stage 1 goes on through stage 3, the bonus stage and
+// stage 4: Stage1Run.)
 //
-//   ./build/tests/test_playthrough --gtest_filter='Stage4Run.*:BonusRun.*:ContinuedRun.*'
+//   ./build/tests/test_playthrough --gtest_filter='Stage4Run.*:BonusRun.*'
 //   KV_PLAYTHROUGH_SHOT=/tmp/run4 ...   (writes /tmp/run4-bonus.png,
 //   /tmp/run4-formation.png, /tmp/run4-walls.png, /tmp/run4-boss.png,
 //   /tmp/run4-flight.png)
@@ -156,27 +156,6 @@ TEST(Stage4Run, TheSameSeedPlaysTheSameRun) {
   const Stage4End b = RunToTheTally(5);
   ASSERT_GT(a.frame, 14200u);
   EXPECT_TRUE(a == b) << "frame " << a.frame << "/" << b.frame << " score " << a.score << "/" << b.score;
-}
-
-// Started at stage 3 from the menu: stage 3 to its hand-over, then the
-// bonus stage and stage 4 as they come.
-TEST(ContinuedRun, FromStage3ThroughTheBonusStageIntoStage4AndThroughIt) {
-  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  Game game;
-  ASSERT_TRUE(StartAt(game, STAGE_3, Seed()));
-  playthrough::Pilot pilot;
-  playthrough::StageRun run(game, pilot);
-  ASSERT_TRUE(run.PlayStage(STAGE_3, 26000));
-  ASSERT_EQ(g_stageNo, STAGE_BONUS) << "stage 3 hands over to the bonus stage on NORMAL";
-  ASSERT_NE(dynamic_cast<Bonus*>(TaskFind<TaskEx>(TASK_SCENE, 0)), nullptr);
-  const int livesBefore = pilot.LivesAdded();
-  ASSERT_TRUE(run.PlayStage(STAGE_BONUS, 9000));
-  ExpectBonusPlayed(run);
-  EXPECT_EQ(pilot.LivesAdded(), livesBefore);
-  ASSERT_TRUE(run.PlayStage(STAGE_4, 26000));
-  std::printf("[ run ] stage 3 -> bonus -> stage 4: %u turns, %d lives added\n", game.TurnCount(),
-              pilot.LivesAdded());
-  ExpectStage4Played(run, game);
 }
 
 }  // namespace
