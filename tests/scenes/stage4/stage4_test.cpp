@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,10 @@ TEST(Stage4Timeline, EventsByFrame) {
   log.sounds = {SE_ONEUP, SE_ALART};
   int formations = 0;
   uint32_t firstRow = 0, lastRow = 0, rows = 0;
+  // The director's own texts (kills and items show theirs too).
+  const std::set<std::string> texts = {"- STAGE 04 -", "WARNING", "SPECIAL BONUS!!", "5 0 0 0 0 0"};
   log.onBirth = [&](const harness::Birth& b) -> std::string {
-    if (!b.text.empty()) return "popup " + b.text;
+    if (!b.text.empty()) return texts.count(b.text) ? "popup " + b.text : "";
     if (b.className.find("Caution") != std::string::npos && b.kind == 999) {
       return "caution " + std::to_string(int(b.x)) + "," + std::to_string(int(b.y));
     }
