@@ -14,6 +14,7 @@
 //   /tmp/run4-formation.png, /tmp/run4-walls.png, /tmp/run4-boss.png,
 //   /tmp/run4-flight.png)
 //   KV_PLAYTHROUGH_SEED=n ...   (another seed than 11)
+//   DISPLAY=:0 KV_PLAYTHROUGH_WINDOW=1 ...   (the run in a real window)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,10 +41,13 @@ unsigned Seed() {
   return seed ? unsigned(std::strtoul(seed, nullptr, 10)) : 11u;
 }
 
+// With KV_PLAYTHROUGH_WINDOW set (and an X display) the run is shown in a
+// real window, every frame drawn.
 bool StartAt(Game& game, int32_t stage, unsigned seed) {
   harness::Options options;
   options.seed = seed;
-  options.nullRenderer = true;
+  options.nullRenderer = std::getenv("KV_PLAYTHROUGH_WINDOW") == nullptr;
+  if (!options.nullRenderer) options.videoDriver = nullptr;
   return harness::StartRunAt(game, stage, DIFF_NORMAL, options);
 }
 
