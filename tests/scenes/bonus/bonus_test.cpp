@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/enemies/enemy.h"
+#include "combat/player/control_player.h"
 #include "combat/player/option.h"
 #include "combat/player/player.h"
 #include "combat/player/score.h"
@@ -234,6 +235,35 @@ TEST(BonusTally, WaitsForTheLastEnemyAndPaysForThePodsLeft) {
     EXPECT_GE(TaskFind<Score>(TASK_SCORE, 0)->score, scoreBefore + r.points);
     EXPECT_LT(TaskFind<Score>(TASK_SCORE, 0)->score, scoreBefore + r.points + 100000);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A ship lost here comes back without costing a life.
+TEST(BonusShip, ALostShipCostsNoLife) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  Game game;
+  ASSERT_TRUE(Start(game));
+  game.Turns(60);
+  auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
+  ASSERT_NE(control, nullptr);
+  const int32_t lives = control->GetLives();
+  auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
+  ASSERT_NE(ship, nullptr);
+  ship->shieldCount = 0;
+  ship->Damage(9999.0f);
+  bool down = false, back = false;
+  for (int i = 0; i < 400 && !back; ++i) {
+    game.Turns(1);
+    const Player* now = TaskFind<Player>(TASK_PLAYER, 0);
+    if (now == nullptr || now->state == STATE_PLAYER_DOWN) down = true;
+    back = down && now != nullptr && now->state != STATE_PLAYER_DOWN;
+  }
+  EXPECT_TRUE(down);
+  EXPECT_TRUE(back);
+  EXPECT_EQ(TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0)->GetLives(), lives);
 }
 
 }  // namespace
