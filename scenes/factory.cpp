@@ -11,6 +11,8 @@
 #include "scenes/stages/stage2/stage2.h"
 #include "scenes/stages/stage3/stage3.h"
 #include "scenes/stages/stage6/stage6.h"
+#include "scenes/stages/stage4/stage4.h"
+#include "scenes/stages/bonus/bonus.h"
 
 namespace {
 
@@ -43,6 +45,8 @@ constexpr SceneMaker kMakers[] = {
     {SCENE_STAGE2, [](int32_t arg) { TaskNew<Stage2>(kScenePriority, arg); }},
     {SCENE_STAGE3, [](int32_t arg) { TaskNew<Stage3>(kScenePriority, arg); }},
     {SCENE_STAGE6, [](int32_t arg) { TaskNew<Stage6>(kScenePriority, arg); }},
+    {SCENE_BONUS, [](int32_t arg) { TaskNew<Bonus>(kScenePriority, arg); }},
+    {SCENE_STAGE4, [](int32_t arg) { TaskNew<Stage4>(kScenePriority, arg); }},
     {SCENE_ENDING1, [](int32_t arg) { TaskNew<Ending1>(kScenePriority, arg); }},
     {SCENE_ENDING2, [](int32_t arg) { TaskNew<Ending2>(kScenePriority, arg); }},
     {SCENE_ENDING3, [](int32_t arg) { TaskNew<Ending3>(kScenePriority, arg); }},

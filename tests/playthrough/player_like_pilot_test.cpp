@@ -102,6 +102,8 @@ constexpr StageRun kStage2Run{2, 0, 11000};
 constexpr StageRun kStage3Run{3, 12000, 15000};
 // About 15,000 frames to the boss's map cell, after the warning at 14,300.
 constexpr StageRun kStage6Run{6, 14300, 18000};
+// 14,200 frames to the boss request, and the clock stands while a ship falls.
+constexpr StageRun kStage4Run{4, 14200, 16500};
 
 RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
   RunResult r;
@@ -204,6 +206,18 @@ TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSee
 TEST(PlayerLikePilot, ReachesStage6sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage6Run);
+}
+
+// Started at stage 4 from the menu's start digit. Off for now: the script
+// brings two weapon capsules before the floating formations and keeps
+// quiet but for a lone drifting target while they pass, yet each
+// formation's hatch (the stage's own, not the script's) sends nine divers
+// that turn into homing missiles at the ship, and they take its three
+// ships on most seeds before frame 6000 (two of seven reach the boss).
+// Run it with --gtest_also_run_disabled_tests.
+TEST(PlayerLikePilot, DISABLED_ReachesStage4sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage4Run);
 }
 
 }  // namespace

@@ -60,9 +60,11 @@ Grid Stage2Ground() {
   static constexpr Layer kDetail[] = {{24, 63, 18}};
   return Floor(22, 32, 0, 15, kDetail, 0x5201);
 }
+// The bonus stage's ground scrolls a row every 32 px: about 205 rows
+// before the clock runs out at any speed, so it never shows a row twice.
 Grid BonusGround() {
   static constexpr Layer kDetail[] = {{16, 63, 15}};
-  return Floor(22, 32, 0, 15, kDetail, 0xB001);
+  return Floor(22, 220, 0, 15, kDetail, 0xB001);
 }
 
 // Puts the 3x3 block whose north-west tile is `nw` (tiles nw..nw+2 in each
