@@ -8,6 +8,7 @@
 #include "scenes/stages/stage1/stage1.h"
 #include "scenes/stages/stage2/stage2.h"
 #include "scenes/stages/stage3/stage3.h"
+#include "scenes/stages/stage5/stage5.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ constexpr SceneMaker kMakers[] = {
     {SCENE_STAGE1, [](int32_t arg) { TaskNew<Stage1>(kScenePriority, arg); }},
     {SCENE_STAGE2, [](int32_t arg) { TaskNew<Stage2>(kScenePriority, arg); }},
     {SCENE_STAGE3, [](int32_t arg) { TaskNew<Stage3>(kScenePriority, arg); }},
+    {SCENE_STAGE5, [](int32_t arg) { TaskNew<Stage5>(kScenePriority, arg); }},
     {SCENE_GAME_OVER, [](int32_t) { TaskNew<GameOver>(kGameOverPriority); }},
 };
 
