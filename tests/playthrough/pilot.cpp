@@ -7,6 +7,7 @@
 #include "combat/bosses/boss2.h"
 #include "combat/enemies/enemy.h"
 #include "combat/bosses/boss3.h"
+#include "combat/bosses/boss5.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/control_player.h"
 #include "core/state/globals.h"
@@ -59,6 +60,12 @@ TaskEx* Stage3Target() {
 
 TaskEx* BossTarget() {
   if (g_stageNo == STAGE_3) return Stage3Target();
+  // Stage 5: the rival fighter while it can be hit, the easy core once open.
+  if (g_stageNo == STAGE_5) {
+    if (TaskEx* fighter = TaskFindKind(TASK_ENEMY, KIND_BOSS5)) return fighter;
+    TaskEx* core = TaskFindKind(TASK_ENEMY, KIND_BOSS5_EASY);
+    return core != nullptr && core->hp < kShieldedHp ? core : nullptr;
+  }
   TaskEx* body = nullptr;
   for (int32_t kind : {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, KIND_BOSS1}) {
     TaskEx* part = TaskFindKind(TASK_ENEMY, kind);
@@ -101,8 +108,10 @@ void Pilot::Gather(float* targetX) {
   do {
     TaskEx* e = Ex(t);
     if (e->type == TASK_ENEMYSHOT) {
-      const auto* s = static_cast<const EnemyShot*>(e);
-      threats_.push_back({s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f)});
+      // Most are bullets; the stage-5 rival's beams are enemies that hurt as bullets do.
+      const auto* s = dynamic_cast<const EnemyShot*>(e);
+      const float vx = s != nullptr ? s->velX : 0.0f, vy = s != nullptr ? s->velY : 0.0f;
+      threats_.push_back({e->x, e->y, vx, vy, std::max(e->hitW, 3.0f), std::max(e->hitH, 3.0f)});
     } else if (e->type == TASK_ENEMY) {
       threats_.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH});
       // Go for the lowest enemy in front of the ship.
@@ -137,7 +146,9 @@ float Pilot::Danger(float x, float y, float dx, float dy) const {
 
 void Pilot::Steer() {
   uint8_t keys[plat::kKeyCount] = {};
-  if (auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0)) {
+  // Not once an easy run has ended: its lives are being counted.
+  auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
+  if (control != nullptr && g_stagePhase != PHASE_EASY_END) {
     if (control->GetLives() <= 1) {
       control->AddLife();
       ++livesAdded_;

@@ -76,9 +76,11 @@ void PlayerLikePilot::Look(Picture& out) const {
       // later: a player leaves the spot it marks.
       out.threats.push_back({e->x, e->y, 0.0f, 0.0f, kMarkerHalf, kMarkerHalf, e->kind, false});
     } else if (e->type == TASK_ENEMYSHOT) {
-      const auto* s = static_cast<const EnemyShot*>(e);
+      // Most are bullets; the stage-5 rival's beams are enemies that hurt as bullets do.
+      const auto* s = dynamic_cast<const EnemyShot*>(e);
+      const float vx = s != nullptr ? s->velX : 0.0f, vy = s != nullptr ? s->velY : 0.0f;
       out.threats.push_back(
-          {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind, false});
+          {e->x, e->y, vx, vy, std::max(e->hitW, 3.0f), std::max(e->hitH, 3.0f), e->kind, false});
     } else if (e->type == TASK_ENEMY) {
       out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
     } else if (e->type == TASK_ENEMY_INTANGIBLE && e->kind >= kFirstLargeKind) {
