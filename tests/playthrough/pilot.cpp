@@ -15,6 +15,7 @@
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
 #include "scenes/stages/stage2/stage2.h"
+#include "scenes/stages/object.h"
 #include "scenes/stages/stage_bg2.h"
 
 namespace playthrough {
@@ -85,6 +86,15 @@ std::vector<Wall> WallsOnField() {
     const auto& tile = static_cast<const StageBG2&>(t);
     if (tile.solid == 0 || tile.hitW <= 0.0f) continue;
     walls.push_back({tile.x + float(tile.counter2), tile.y, 0.0f, tile.speed, tile.hitW, tile.hitH});
+  }
+  // Solid scenery (stage 5's falling debris) is a wall that moves: the ship
+  // breaks on it as on a wall tile.
+  for (TaskEx& t : TasksOf(TASK_DECOR)) {
+    const auto* o = dynamic_cast<const Object*>(&t);
+    if (o == nullptr || o->hitW <= 0.0f || o->hitH <= 0.0f) continue;
+    const int32_t c = o->enemyClass;
+    if (c == 1 || c == 4 || (c >= 10 && c <= 19)) continue;  // no contact
+    walls.push_back({o->x, o->y, 0.0f, o->speed, o->hitW, o->hitH});
   }
   if (g_stageNo == STAGE_2 && g_stageFrame >= kStage2EdgesFrom && g_stageFrame <= kStage2EdgesTo) {
     walls.push_back({kStage2EdgeLeft - 32.0f, 240.0f, 0.0f, 0.0f, 32.0f, 480.0f});

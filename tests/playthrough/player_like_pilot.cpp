@@ -16,6 +16,9 @@ namespace {
 // How far past the present the pilot follows what it saw moving: a glance
 // ahead along each bullet's line, as a player reads a stream coming in.
 constexpr int kGlance = 8;
+// Walls falling at least this fast are watched this far above the ship.
+constexpr float kFallingWall = 2.0f;
+constexpr float kFallingReach = 240.0f;
 constexpr float kShipHalf = 4.0f;
 // The room it keeps: more than the scripted pilot, since what it sees is old.
 constexpr float kRoom = 8.0f;
@@ -144,6 +147,18 @@ float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, f
       if (std::fabs(tx - sx) < th.halfW + kShipHalf + kRoom && std::fabs(ty - sy) < th.halfH + kShipHalf + kRoom)
         danger += 4.0f * weight;
     }
+  }
+  // A wall falling on the ship: fleeing down ahead of it ends at the bottom
+  // edge, so a player steps out of its way; the column under it is danger.
+  const float ex = std::clamp(x + dx * float(kGlance), 16.0f, 624.0f);
+  const float ey = std::clamp(y + dy * float(kGlance), 16.0f, 464.0f);
+  for (const Thing& th : seen.walls) {
+    if (th.vy < kFallingWall) continue;
+    const float tx = th.x + th.vx * (age + float(kGlance));
+    const float ty = th.y + th.vy * (age + float(kGlance));
+    if (ty > ey) continue;
+    if (std::fabs(tx - ex) < th.halfW + kShipHalf + kRoom && ey - ty < th.halfH + kFallingReach)
+      danger += float(kGlance);
   }
   return danger;
 }
