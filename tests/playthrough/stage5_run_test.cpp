@@ -21,11 +21,11 @@
 #include <string>
 
 #include "combat/bosses/boss5.h"
-#include "combat/large/enemy_m.h"
 #include "combat/player/control_player.h"
 #include "combat/player/score.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
+#include "scenes/front/fade.h"
 #include "scenes/stages/stage5/stage5.h"
 #include "tests/harness/boss_fight.h"
 #include "tests/harness/harness.h"
@@ -49,6 +49,7 @@ struct RunSeen {
   uint32_t scoreAtEnd = 0;
   uint32_t scoreAtGameOver = 0;
   uint32_t gameOverAt = 0;
+  uint32_t blackAt = 0;  // the easy end's screen black
   bool nextScene = false;
   bool title = false;
   uint32_t peakTasks = 0;
@@ -88,11 +89,6 @@ RunSeen PlayStage5(unsigned seed, int32_t difficulty, Game& game) {
                                 harness::BossFight::Part(KIND_BOSS5_EASY) != nullptr))
       run.bossFight = true;
     if (phase == PHASE_BOSS_FINALE) run.finale = true;
-    if (std::getenv("KV_TRACE5") && g_stageFrame % 250 == 0) {
-      TaskEx* f = harness::BossFight::Part(KIND_BOSS5);
-      if (!f) f = harness::BossFight::Part(KIND_BOSS5_EASY);
-      if (f) std::printf("  %u hp %.0f action %d x %.0f y %.0f type %d lives %d\n", g_stageFrame, f->hp, static_cast<EnemyM*>(f)->action, f->x, f->y, f->type, Lives());
-    }
     if ((phase == PHASE_TALLY || phase == PHASE_EASY_END) && !run.bossDestroyed) {
       run.bossDestroyed = true;
       run.bossDestroyedAt = g_stageFrame;
@@ -107,6 +103,7 @@ RunSeen PlayStage5(unsigned seed, int32_t difficulty, Game& game) {
       if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) run.scoreAtEnd = score->score;
     }
     if (phase == PHASE_NEXT_SCENE) run.nextScene = true;
+    if (phase == PHASE_EASY_END && run.blackAt == 0 && FadeStateNow() == FADE_BLACK) run.blackAt = g_stageFrame;
     if (run.gameOverAt == 0 && TaskFind(TASK_GAMEOVER, 0) != nullptr) {
       run.gameOverAt = g_stageFrame;
       run.livesAfter = Lives();
@@ -186,6 +183,7 @@ TEST(Stage5Run, OnEasyTheRunEndsAfterTheLivesCountInTheGameOverScreenAndReturnsT
   ASSERT_GE(run.livesAtEnd, 1);
   EXPECT_EQ(run.livesAfter, 1);
   EXPECT_EQ(run.scoreAtGameOver - run.scoreAtEnd, 10u * uint32_t(run.livesAtEnd - 1));
+  EXPECT_EQ(run.gameOverAt - run.blackAt, 50u) << "the game-over screen 50 frames after the screen is black";
   EXPECT_TRUE(run.title);
   EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
   EXPECT_LT(run.peakTasks, 900u);

@@ -10,11 +10,13 @@
 
 #include "combat/bosses/boss5.h"
 #include "combat/enemies/control_enemy.h"
+#include "combat/enemies/enemy.h"
 #include "combat/player/player.h"
 #include "combat/player/score.h"
 #include "core/audio/sound.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
+#include "core/text/message.h"
 #include "platform/doubles/doubles.h"
 #include "scenes/front/control_message.h"
 #include "scenes/stages/stage5/stage5.h"
@@ -215,6 +217,50 @@ TEST(Stage5Timeline, EventsByFrameOnNormalAndOnEasy) {
     std::string joined;
     for (const std::string& e : events) joined += e + "\n";
     EXPECT_EQ(events, c.expected) << c.name << ":\n" << joined;
+  }
+}
+
+
+// Every wall enemy destroyed pays the special bonus once; one let through
+// pays nothing. Each destroyed wall enemy counts towards the 330.
+TEST(Stage5WallRows, AllThreeHundredAndThirtyDestroyedPayTheSpecialBonusOnceOneMissedPaysNothing) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  for (const bool missOne : {false, true}) {
+    Game game;
+    harness::Options o;
+    o.seed = 4;
+    o.nullRenderer = true;
+    ASSERT_TRUE(harness::StartRunAt(game, 5, DIFF_NORMAL, o));
+    int destroyed = 0, bonuses = 0, shown = 0;
+    bool spared = false;
+    while (g_stageFrame < 9950) {
+      ASSERT_TRUE(game.Turns(1));
+      KeepShip();
+      for (TaskEx& e : TasksOf(TASK_ENEMY)) {
+        if (e.kind != 321 && e.kind != 322) continue;
+        if (missOne && !spared) {
+          spared = true;  // this one gets away
+          e.x = -500.0f;
+          continue;
+        }
+        if (e.x < -100.0f) continue;
+        Enemy::Damage(&e, 9999.0f);
+        ++destroyed;
+      }
+      // A new "SPECIAL BONUS!!" pop-up is one payment.
+      int now = 0;
+      for (TaskEx& t : TasksOf(TASK_NONE)) {
+        const auto* m = dynamic_cast<const message*>(&t);
+        if (m != nullptr && std::string(m->text) == "SPECIAL BONUS!!") ++now;
+      }
+      if (now > shown) bonuses += now - shown;
+      shown = now;
+    }
+    EXPECT_EQ(destroyed, missOne ? kStage5WallEnemies - 1 : kStage5WallEnemies) << missOne;
+    EXPECT_EQ(bonuses, missOne ? 0 : 1) << missOne;
+    // The count starts again after the payment; one short of it stays.
+    EXPECT_EQ(g_bossStartFrame, missOne ? kStage5WallEnemies - 1 : 0) << missOne;
+    EXPECT_TRUE(game.Boxes().empty());
   }
 }
 
