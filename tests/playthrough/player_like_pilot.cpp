@@ -19,6 +19,8 @@ constexpr int kGlance = 8;
 // Walls falling at least this fast are watched this far above the ship.
 constexpr float kFallingWall = 2.0f;
 constexpr float kFallingReach = 240.0f;
+constexpr int kFallingTurns = 24;
+constexpr float kSideStep = 8.0f;
 constexpr float kShipHalf = 4.0f;
 // The room it keeps: more than the scripted pilot, since what it sees is old.
 constexpr float kRoom = 8.0f;
@@ -150,7 +152,9 @@ float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, f
   }
   // A wall falling on the ship: fleeing down ahead of it ends at the bottom
   // edge, so a player steps out of its way; the column under it is danger.
-  const float ex = std::clamp(x + dx * float(kGlance), 16.0f, 624.0f);
+  // The step out takes longer than a glance: the way is judged by where a
+  // few more turns that way would take the ship.
+  const float ex = std::clamp(x + dx * float(kFallingTurns), 16.0f, 624.0f);
   const float ey = std::clamp(y + dy * float(kGlance), 16.0f, 464.0f);
   for (const Thing& th : seen.walls) {
     if (th.vy < kFallingWall) continue;
@@ -278,6 +282,19 @@ void PlayerLikePilot::Steer() {
     return;
   }
   if (!sweeping) KeepClear(seen, ship.x, ship.y, &targetX, &targetY);
+  // Under a wall falling towards it a player makes for the nearer side of
+  // its column.
+  const float age = float(std::min<size_t>(memory_.size() - 1, size_t(reaction_)));
+  for (const Thing& th : seen.walls) {
+    if (th.vy < kFallingWall) continue;
+    const float tx = th.x + th.vx * age, ty = th.y + th.vy * age;
+    if (ty > ship.y || ship.y - ty > th.halfH + kFallingReach) continue;
+    const float half = th.halfW + kShipHalf + kRoom + kSideStep;
+    if (std::fabs(targetX - tx) >= half) continue;
+    float side = ship.x < tx ? tx - half : tx + half;
+    if (side < 24.0f || side > 616.0f) side = ship.x < tx ? tx + half : tx - half;
+    targetX = side;
+  }
   held_ = hold_;
   // Each way of the nine is held for the next few turns: the safest, and
   // among equally safe ones the one that brings the ship nearest its target.
