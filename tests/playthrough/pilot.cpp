@@ -91,10 +91,16 @@ std::vector<Wall> WallsOnField() {
   // breaks on it as on a wall tile.
   for (TaskEx& t : TasksOf(TASK_DECOR)) {
     const auto* o = dynamic_cast<const Object*>(&t);
-    if (o == nullptr || o->hitW <= 0.0f || o->hitH <= 0.0f) continue;
+    if (o == nullptr || o->kind == OBJ_ESCAPE_BEAM || o->hitW <= 0.0f || o->hitH <= 0.0f) continue;
     const int32_t c = o->enemyClass;
     if (c == 1 || c == 4 || (c >= 10 && c <= 19)) continue;  // no contact
     walls.push_back({o->x, o->y, 0.0f, o->speed, o->hitW, o->hitH});
+  }
+  // The escape's dead line: everything below it destroys the ship; it climbs
+  // a pixel every 4 frames.
+  for (TaskEx& t : TasksOf(TASK_DECOR)) {
+    if (t.kind != OBJ_ESCAPE_BEAM || t.y >= 480.0f) continue;
+    walls.push_back({320.0f, (t.y + 480.0f) / 2.0f, 0.0f, -0.25f, 320.0f, (480.0f - t.y) / 2.0f + 8.0f});
   }
   if (g_stageNo == STAGE_2 && g_stageFrame >= kStage2EdgesFrom && g_stageFrame <= kStage2EdgesTo) {
     walls.push_back({kStage2EdgeLeft - 32.0f, 240.0f, 0.0f, 0.0f, 32.0f, 480.0f});
