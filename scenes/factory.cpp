@@ -11,6 +11,7 @@
 #include "scenes/stages/stage2/stage2.h"
 #include "scenes/stages/stage3/stage3.h"
 #include "scenes/stages/stage5/stage5.h"
+#include "scenes/stages/stage6/stage6.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ constexpr SceneMaker kMakers[] = {
     {SCENE_STAGE2, [](int32_t arg) { TaskNew<Stage2>(kScenePriority, arg); }},
     {SCENE_STAGE3, [](int32_t arg) { TaskNew<Stage3>(kScenePriority, arg); }},
     {SCENE_STAGE5, [](int32_t arg) { TaskNew<Stage5>(kScenePriority, arg); }},
+    {SCENE_STAGE6, [](int32_t arg) { TaskNew<Stage6>(kScenePriority, arg); }},
     {SCENE_ENDING1, [](int32_t arg) { TaskNew<Ending1>(kScenePriority, arg); }},
     {SCENE_ENDING2, [](int32_t arg) { TaskNew<Ending2>(kScenePriority, arg); }},
     {SCENE_ENDING3, [](int32_t arg) { TaskNew<Ending3>(kScenePriority, arg); }},

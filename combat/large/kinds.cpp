@@ -4,6 +4,7 @@
 #include "combat/bosses/boss2.h"
 #include "combat/bosses/boss3.h"
 #include "combat/bosses/boss5.h"
+#include "combat/bosses/boss6.h"
 #include "combat/enemies/enemy.h"
 #include "combat/large/kinds_chain.h"
 #include "combat/large/kinds_ground.h"
@@ -21,6 +22,7 @@ constexpr std::span<const LargeKindRow> kTables[] = {
     kBoss2Kinds,
     kBoss3Kinds,
     kBoss5Kinds,
+    kBoss6Kinds,
 };
 
 constexpr LargeKindRow kPlainKind{.first = 0, .last = -1};

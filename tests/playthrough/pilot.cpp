@@ -8,6 +8,7 @@
 #include "combat/enemies/enemy.h"
 #include "combat/bosses/boss3.h"
 #include "combat/bosses/boss5.h"
+#include "combat/bosses/boss6.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/control_player.h"
 #include "core/state/globals.h"
@@ -59,6 +60,15 @@ TaskEx* Stage3Target() {
   return nullptr;
 }
 
+// Stage 6: the body; once it is gone, the core when it has sunk bare.
+TaskEx* Stage6Target() {
+  if (TaskEx* body = TaskFindKind(TASK_ENEMY, KIND_BOSS6)) return body;
+  TaskEx* core = TaskFindKind(TASK_ENEMY, KIND_BOSS6_CORE);
+  if (core != nullptr && g_stagePhase != PHASE_PLAY && g_stagePhase != PHASE_WARNING && core->hp < 2000.0f)
+    return core;
+  return nullptr;
+}
+
 TaskEx* BossTarget() {
   if (g_stageNo == STAGE_3) return Stage3Target();
   // Stage 5: the rival fighter while it can be hit, the easy core once open.
@@ -67,6 +77,7 @@ TaskEx* BossTarget() {
     TaskEx* core = TaskFindKind(TASK_ENEMY, KIND_BOSS5_EASY);
     return core != nullptr && core->hp < kShieldedHp ? core : nullptr;
   }
+  if (g_stageNo == STAGE_6) return Stage6Target();
   TaskEx* body = nullptr;
   for (int32_t kind : {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, KIND_BOSS1}) {
     TaskEx* part = TaskFindKind(TASK_ENEMY, kind);

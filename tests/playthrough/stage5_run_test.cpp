@@ -2,8 +2,7 @@
 // with the menu's start digit (a save that allows it):
 //   on NORMAL: the launch off the mother ship, the wall rows, the warning,
 //     the boss request and the rival fighter brought down by the ship's own
-//     fire (its last stand and crash), the tally and the hand-over to stage 6
-//     (not built yet: the game-over screen);
+//     fire (its last stand and crash), the tally and the hand-over to stage 6;
 //   on EASY: the hull rows, the easy core shot open and down, the run's own
 //     end (the tally, the extra lives counted into points after frame 16000,
 //     the game-over screen) and back to the title;
@@ -51,6 +50,7 @@ struct RunSeen {
   uint32_t gameOverAt = 0;
   uint32_t blackAt = 0;  // the easy end's screen black
   bool nextScene = false;
+  bool stage6 = false;  // stage 6's director made by the hand-over
   bool title = false;
   uint32_t peakTasks = 0;
   uint32_t score = 0;
@@ -103,6 +103,10 @@ RunSeen PlayStage5(unsigned seed, int32_t difficulty, Game& game) {
       if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) run.scoreAtEnd = score->score;
     }
     if (phase == PHASE_NEXT_SCENE) run.nextScene = true;
+    if (!easy && run.nextScene && !director && TaskFind(TASK_SCENE, 0) != nullptr) {
+      run.stage6 = true;
+      break;
+    }
     if (phase == PHASE_EASY_END && run.blackAt == 0 && FadeStateNow() == FADE_BLACK) run.blackAt = g_stageFrame;
     if (run.gameOverAt == 0 && TaskFind(TASK_GAMEOVER, 0) != nullptr) {
       run.gameOverAt = g_stageFrame;
@@ -157,7 +161,8 @@ TEST(Stage5Run, OnNormalFromTheTitleThroughTheRivalsCrashAndTheTallyToTheNextSce
   ASSERT_TRUE(run.bossDestroyed) << "the boss outlived " << run.turns << " turns";
   EXPECT_GT(run.bossDestroyedAt, kStage5BossRequest);
   EXPECT_TRUE(run.nextScene);
-  ASSERT_NE(TaskFind(TASK_GAMEOVER, 0), nullptr) << "no hand-over after " << run.turns << " turns";
+  ASSERT_TRUE(run.stage6) << "no hand-over after " << run.turns << " turns";
+  EXPECT_EQ(TaskFind(TASK_GAMEOVER, 0), nullptr);
   EXPECT_EQ(g_stageNo, 6);  // stage 6's spawner
   EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
   EXPECT_LT(run.peakTasks, 900u);

@@ -42,7 +42,9 @@ constexpr Plan kPlans[] = {
     {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6, 60}, 8, 0x1004},
     // Stage 5 keeps quiet while its debris field falls (3001-4999).
     {"stage5", {{500, 2850}, {5100, 7300}}, 2, 180, 320, {0, 1, 2, 3, 4, 7, 69}, 7, 0x1005},
-    {"stage6", {{1000, 13000}, {0, 0}}, 1, 400, 700, {0, 1, 2, 3}, 4, 0x1006},
+    // Stage 6 brings its enemies from its map: the script only adds a few
+    // waves of divers, none once the sinking core lies bare (about 12600).
+    {"stage6", {{1000, 10000}, {0, 0}}, 1, 2500, 3500, {0, 1}, 2, 0x1006},
     {"stage7", {{40, 130}, {0, 0}}, 1, 40, 50, {0, 1}, 2, 0x1007},
     {"st-bonus", {{100, 1450}, {0, 0}}, 1, 120, 200, {0, 1, 2, 3}, 4, 0x1008},
     {"st-ending1", {{100, 1150}, {0, 0}}, 1, 60, 120, {300, 301, 302, 303}, 4, 0x1009},
