@@ -16,6 +16,11 @@ namespace {
 // How far past the present the pilot follows what it saw moving: a glance
 // ahead along each bullet's line, as a player reads a stream coming in.
 constexpr int kGlance = 8;
+// Walls falling at least this fast are watched this far above the ship.
+constexpr float kFallingWall = 2.0f;
+constexpr float kFallingReach = 240.0f;
+constexpr int kFallingTurns = 24;
+constexpr float kSideStep = 8.0f;
 constexpr float kShipHalf = 4.0f;
 // The room it keeps: more than the scripted pilot, since what it sees is old.
 constexpr float kRoom = 8.0f;
@@ -76,9 +81,11 @@ void PlayerLikePilot::Look(Picture& out) const {
       // later: a player leaves the spot it marks.
       out.threats.push_back({e->x, e->y, 0.0f, 0.0f, kMarkerHalf, kMarkerHalf, e->kind, false});
     } else if (e->type == TASK_ENEMYSHOT) {
-      const auto* s = static_cast<const EnemyShot*>(e);
+      // Most are bullets; the stage-5 rival's beams are enemies that hurt as bullets do.
+      const auto* s = dynamic_cast<const EnemyShot*>(e);
+      const float vx = s != nullptr ? s->velX : 0.0f, vy = s != nullptr ? s->velY : 0.0f;
       out.threats.push_back(
-          {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind, false});
+          {e->x, e->y, vx, vy, std::max(e->hitW, 3.0f), std::max(e->hitH, 3.0f), e->kind, false});
     } else if (e->type == TASK_ENEMY) {
       out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
     } else if (e->type == TASK_ENEMY_INTANGIBLE && e->kind >= kFirstLargeKind) {
@@ -142,6 +149,20 @@ float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, f
       if (std::fabs(tx - sx) < th.halfW + kShipHalf + kRoom && std::fabs(ty - sy) < th.halfH + kShipHalf + kRoom)
         danger += 4.0f * weight;
     }
+  }
+  // A wall falling on the ship: fleeing down ahead of it ends at the bottom
+  // edge, so a player steps out of its way; the column under it is danger.
+  // The step out takes longer than a glance: the way is judged by where a
+  // few more turns that way would take the ship.
+  const float ex = std::clamp(x + dx * float(kFallingTurns), 16.0f, 624.0f);
+  const float ey = std::clamp(y + dy * float(kGlance), 16.0f, 464.0f);
+  for (const Thing& th : seen.walls) {
+    if (th.vy < kFallingWall) continue;
+    const float tx = th.x + th.vx * (age + float(kGlance));
+    const float ty = th.y + th.vy * (age + float(kGlance));
+    if (ty > ey) continue;
+    if (std::fabs(tx - ex) < th.halfW + kShipHalf + kRoom && ey - ty < th.halfH + kFallingReach)
+      danger += float(kGlance);
   }
   return danger;
 }
@@ -261,6 +282,19 @@ void PlayerLikePilot::Steer() {
     return;
   }
   if (!sweeping) KeepClear(seen, ship.x, ship.y, &targetX, &targetY);
+  // Under a wall falling towards it a player makes for the nearer side of
+  // its column.
+  const float age = float(std::min<size_t>(memory_.size() - 1, size_t(reaction_)));
+  for (const Thing& th : seen.walls) {
+    if (th.vy < kFallingWall) continue;
+    const float tx = th.x + th.vx * age, ty = th.y + th.vy * age;
+    if (ty > ship.y || ship.y - ty > th.halfH + kFallingReach) continue;
+    const float half = th.halfW + kShipHalf + kRoom + kSideStep;
+    if (std::fabs(targetX - tx) >= half) continue;
+    float side = ship.x < tx ? tx - half : tx + half;
+    if (side < 24.0f || side > 616.0f) side = ship.x < tx ? tx + half : tx - half;
+    targetX = side;
+  }
   held_ = hold_;
   // Each way of the nine is held for the next few turns: the safest, and
   // among equally safe ones the one that brings the ship nearest its target.

@@ -100,6 +100,8 @@ constexpr StageRun kStage1Run{1, 0, 9000};
 constexpr StageRun kStage2Run{2, 0, 11000};
 // About 12,000 frames to the boss, and the clock stands while a ship falls.
 constexpr StageRun kStage3Run{3, 12000, 15000};
+// 11,150 frames to the rival fighter's request.
+constexpr StageRun kStage5Run{5, 11000, 13000};
 // About 15,000 frames to the boss's map cell, after the warning at 14,300.
 constexpr StageRun kStage6Run{6, 14300, 18000};
 // 14,200 frames to the boss request, and the clock stands while a ship falls.
@@ -200,6 +202,12 @@ TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
 TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
+}
+
+// Started at stage 5 from the menu's start digit.
+TEST(PlayerLikePilot, ReachesStage5sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage5Run);
 }
 
 // Started at stage 6 from the menu's start digit.

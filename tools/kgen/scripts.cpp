@@ -40,7 +40,8 @@ constexpr Plan kPlans[] = {
     // Stage 3 keeps quiet while the long ship's guns pass (6600 on).
     {"stage3", {{600, 1750}, {4900, 6400}}, 2, 150, 280, {0, 1, 2, 3, 5, 6, 7, 55}, 8, 0x1003},
     {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6, 60}, 8, 0x1004},  // laid by hand
-    {"stage5", {{500, 7300}, {9900, 10250}}, 2, 180, 320, {0, 1, 2, 3, 4, 7, 69}, 7, 0x1005},
+    // Stage 5 keeps quiet while its debris field falls (3001-4999).
+    {"stage5", {{500, 2850}, {5100, 7300}}, 2, 180, 320, {0, 1, 2, 3, 4, 7, 69}, 7, 0x1005},
     // Stage 6 brings its enemies from its map: the script only adds a few
     // waves of divers, none once the sinking core lies bare (about 12600).
     {"stage6", {{1000, 10000}, {0, 0}}, 1, 2500, 3500, {0, 1}, 2, 0x1006},
