@@ -116,20 +116,21 @@ constexpr Wave kStage1Waves[] = {
 // The stage is built around its two set pieces: each is met with the
 // screen otherwise calm, and each comes after drifting targets that carry
 // items (94, which never fire), so the ship arrives with its weapons up:
-// two before the serpent, three in the lull before the long ship, and
-// three more between the long ship and the giant, since a lost ship costs
-// a weapon level. Small formations fill the stretches between; none comes
+// three in the lull before the long ship, and three more between the long
+// ship and the giant, since a lost ship costs a weapon level. The serpent
+// is met with the starting weapon (a ship raised before it goes after the
+// head and meets it at the edges more often). Small formations fill the stretches between; none comes
 // while a set piece fires. The drifting bars are solid: while one crosses
 // the ship's line (the bar of frame 0 at x 120 about frame 670, the bar of
 // 8000 at x 520 about 8820, the one of 9000 at x 120 about 9450) the waves
 // come down the other half of the screen, so as not to draw the ship under it.
 constexpr Wave kStage3Waves[] = {
     {620, 0, 5, 12, 440, 0, 0, 0},        // divers drifting right, a column
-    {760, 94, 1, 0, 400, 0, 0, 0},        // a drifting target with an item
+    {760, 7, 3, 0, 240, 0, 120, 0},       // slow entries, a line of three
     {900, 3, 5, 14, 480, 0, 0, 0},        // zigzag column
     {1050, 2, 4, 16, 200, 0, 0, 0},       // weavers, two columns
     {1058, 2, 4, 16, 440, 0, 0, 0},
-    {1200, 94, 1, 0, 240, 0, 0, 0},       // a drifting target with an item
+    {1200, 6, 4, 13, 400, 0, 0, 0},       // swingers
     {1260, 55, 3, 0, 0, 106, 0, 48},      // three from the left edge, behind signs
     {1420, 0, 4, 12, 300, 0, 0, 0},       // a last column of divers before the dash
     {4900, 2, 3, 11, 540, 0, 0, 0},       // weavers as the sea slows down
