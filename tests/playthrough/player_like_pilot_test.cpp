@@ -197,17 +197,11 @@ TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
   ReachesTheBossForMostSeeds(kStage2Run);
 }
 
-// Started at stage 3 from the menu's start digit. Off for now: with the
-// script's items the pilot meets the long ship's guns with its weapons up
-// and none of their shots takes a ship, but it cannot see the drifting bar
-// that crosses its line under the long ship (x 224-416, about frame 7820)
-// and flies into it on every seed; the serpent takes a ship on one seed,
-// and the giant ship's homing missiles, coming up from below where the main
-// shot cannot reach them, take one or two on every seed (10400-11600), the
-// re-armed ship's weapons up or not. KV_PILOT_TRACE=1 names what was near
+// Started at stage 3 from the menu's start digit: past the serpent, the
+// drifting bars, the long ship's guns and the giant ship's homing missiles
+// (these take most of the ships lost). KV_PILOT_TRACE=1 names what was near
 // the ship at each hit.
-// Run it with --gtest_also_run_disabled_tests.
-TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
+TEST(PlayerLikePilot, ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
 }
