@@ -53,23 +53,20 @@ std::string LargeCraftOnField() {
   return out;
 }
 
-// The enemies' tasks and the scenery objects within reach of the ship, as
-// " type:kind(x,y)": what may have hit it.
+// What stands within 48 px of the ship at (shipX, shipY), the scenery and
+// the wall tiles too, as " type:kind(x,y)": what may have hit it.
 std::string NearTheShip(float shipX, float shipY) {
   std::string out;
-  Task* head = g_taskHead;
-  if (head == nullptr) return out;
-  Task* t = head;
-  do {
-    const TaskEx* e = static_cast<const TaskEx*>(t);
-    t = t->next;
-    const bool decor = e->type == TASK_DECOR && e->kind >= 650 && e->kind < 700;  // scenery objects too
-    if (e->type != TASK_ENEMY && e->type != TASK_ENEMY_INTANGIBLE && e->type != TASK_ENEMYSHOT && !decor) continue;
-    if (std::fabs(e->x - shipX) > e->hitW + 32.0f || std::fabs(e->y - shipY) > e->hitH + 32.0f) continue;
-    char row[64];
-    std::snprintf(row, sizeof row, " %d:%d(%.0f,%.0f)", e->type, e->kind, e->x, e->y);
-    out += row;
-  } while (t != head);
+  for (int type : {TASK_ENEMY, TASK_ENEMY_INTANGIBLE, TASK_ENEMYSHOT, TASK_TILE, TASK_DECOR}) {
+    for (TaskEx& e : TasksOf(type)) {
+      if (std::fabs(e.x + (type == TASK_TILE ? float(e.counter2) : 0.0f) - shipX) > 48.0f + e.hitW ||
+          std::fabs(e.y - shipY) > 48.0f + e.hitH)
+        continue;
+      char row[64];
+      std::snprintf(row, sizeof row, " %d:%d(%.0f,%.0f)", type, e.kind, e.x, e.y);
+      out += row;
+    }
+  }
   return out;
 }
 
@@ -106,6 +103,8 @@ constexpr StageRun kStage1Run{1, 0, 9000};
 constexpr StageRun kStage2Run{2, 0, 11000};
 // About 12,000 frames to the boss, and the clock stands while a ship falls.
 constexpr StageRun kStage3Run{3, 12000, 15000};
+// About 15,000 frames to the boss's map cell, after the warning at 14,300.
+constexpr StageRun kStage6Run{6, 14300, 18000};
 
 RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
   RunResult r;
@@ -204,6 +203,12 @@ TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
 TEST(PlayerLikePilot, ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
+}
+
+// Started at stage 6 from the menu's start digit.
+TEST(PlayerLikePilot, ReachesStage6sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage6Run);
 }
 
 }  // namespace
