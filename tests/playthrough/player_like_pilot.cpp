@@ -5,6 +5,7 @@
 
 #include "combat/enemies/enemy.h"
 #include "combat/enemies/enemy_shot.h"
+#include "core/state/globals.h"
 #include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
@@ -62,9 +63,13 @@ constexpr float kSweepHalf = 80.0f;
 // player knows one turns after the ship, so does not trust where it points.
 constexpr int32_t kDartKind = 34;
 bool Homing(int32_t kind) { return kind == KIND_MISSILE || kind == kDartKind; }
+// The divers a hatch sends up, that turn into missiles.
+constexpr int32_t kRisingDiverKind = 32;
 // A missile on the screen this near and coming on: a player keeps moving
 // sideways across its path, never waiting in line with it.
 constexpr float kMissileNear = 220.0f;
+// Divers rising this near: a player keeps moving as for missiles.
+constexpr float kDiversNear = 400.0f;
 // The gap a player leaves around solid scenery drifting over the field.
 constexpr float kWantClearOfScenery = 48.0f;
 
@@ -92,13 +97,17 @@ void PlayerLikePilot::Look(Picture& out) const {
     if (marker != nullptr) {
       // A lock-on sign stands still and is armed where it stands a moment
       // later: a player leaves the spot it marks.
-      out.threats.push_back({e->x, e->y, 0.0f, 0.0f, kMarkerHalf, kMarkerHalf, e->kind, false});
+      out.threats.push_back({e->x, e->y, 0.0f, 0.0f, kMarkerHalf, kMarkerHalf, e->kind, false, false});
     } else if (e->type == TASK_ENEMYSHOT) {
       // Most are bullets; the stage-5 rival's beams are enemies that hurt as bullets do.
       const auto* s = dynamic_cast<const EnemyShot*>(e);
       const float vx = s != nullptr ? s->velX : 0.0f, vy = s != nullptr ? s->velY : 0.0f;
       out.threats.push_back(
-          {e->x, e->y, vx, vy, std::max(e->hitW, 3.0f), std::max(e->hitH, 3.0f), e->kind, false});
+          {e->x, e->y, vx, vy, std::max(e->hitW, 3.0f), std::max(e->hitH, 3.0f), e->kind, false, false});
+    } else if (e->type == TASK_ENEMY && e->kind == kRisingDiverKind && e->state != STATE_NORMAL) {
+      // The hatch's divers, growing as they rise, let the shots through: a
+      // player keeps clear of them, for they come back as missiles.
+      out.bodies.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, false});
     } else if (e->type == TASK_ENEMY) {
       out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
     } else if (e->type == TASK_ENEMY_INTANGIBLE && e->kind >= kFirstLargeKind) {
@@ -117,6 +126,7 @@ void PlayerLikePilot::Look(Picture& out) const {
   } while (t != head);
   // Walls it sees as they are: a wall moves as it always does.
   for (const Wall& w : WallsOnField()) out.walls.push_back({w.x, w.y, w.vx, w.vy, w.halfW, w.halfH, 0, false});
+  out.viewX = g_scrollX;
   if (TaskEx* boss = BossTarget()) {
     out.boss = true;
     out.bossX = boss->x;
@@ -125,15 +135,17 @@ void PlayerLikePilot::Look(Picture& out) const {
 
 // A craft moves by its own rules: its motion is what it did between two
 // pictures, found by matching it with the nearest craft of its kind.
+// The view's own slide is taken out: that the ship made.
 void PlayerLikePilot::SeeMotion(const Picture& before, Picture& now) {
+  const float slid = Slid(before, now);
   auto see = [&](std::vector<Thing>& craft, const std::vector<Thing>& earlier, std::vector<Thing>& into) {
     for (Thing& t : craft) {
       float nearest = 16.0f;
       for (const Thing& b : earlier) {
-        const float d = std::fabs(b.x - t.x) + std::fabs(b.y - t.y);
+        const float d = std::fabs(b.x + slid - t.x) + std::fabs(b.y - t.y);
         if (b.kind == t.kind && d < nearest) {
           nearest = d;
-          t.vx = t.x - b.x;
+          t.vx = t.x - b.x - slid;
           t.vy = t.y - b.y;
         }
       }
@@ -143,6 +155,20 @@ void PlayerLikePilot::SeeMotion(const Picture& before, Picture& now) {
   see(now.targets, before.targets, now.threats);
   see(now.bodies, before.bodies, now.threats);
   see(now.scenery, before.scenery, now.walls);
+}
+
+float PlayerLikePilot::Slid(const Picture& before, const Picture& now) {
+  // The view wraps round: a slide is never longer than half the way round.
+  constexpr float kWrap = 960.0f;
+  float slid = now.viewX - before.viewX;
+  if (g_stageNo == STAGE_6) {
+    if (slid > 1280.0f) slid -= 2560.0f;
+    if (slid < -1280.0f) slid += 2560.0f;
+  } else {
+    if (slid > kWrap) slid -= 2.0f * kWrap;
+    if (slid < -kWrap) slid += 2.0f * kWrap;
+  }
+  return slid;
 }
 
 // Weighted overlaps of the ship, moving by (dx, dy) a turn from (x, y),
@@ -258,7 +284,13 @@ void PlayerLikePilot::Steer() {
   Look(memory_.back());
   if (memory_.size() > 1) SeeMotion(memory_[memory_.size() - 2], memory_.back());
   while (memory_.size() > size_t(reaction_) + 1) memory_.pop_front();
-  const Picture& seen = memory_.front();
+  // What it saw, where it is now that the ship has pushed the view: a
+  // player knows how far the keys slid the field.
+  Picture seen = memory_.front();
+  const float slid = Slid(seen, memory_.back());
+  for (std::vector<Thing>* things : {&seen.threats, &seen.targets, &seen.walls, &seen.scenery, &seen.bodies})
+    for (Thing& th : *things)
+      if (th.onField) th.x += slid;
 
   uint8_t keys[plat::kKeyCount] = {};
   TaskInfo ship;
@@ -293,13 +325,16 @@ void PlayerLikePilot::Steer() {
   // Lock-on signs fall where the ship is: a player seeing them keeps moving.
   bool marked = false;
   for (const Thing& th : seen.threats) marked = marked || th.kind == SHOT_MARKER;
-  // So does a missile coming on near it, first away from the side it comes from.
+  // So does a missile coming on near it, first away from the side it comes
+  // from, and so do a hatch's divers rising anywhere near: the missiles they
+  // turn into come next.
   const Thing* missile = nullptr;
   for (const Thing& th : seen.threats) {
     if (OffScreen(th.x, th.y, 0.0f)) continue;  // not on the screen yet
     const float ax = ship.x - th.x, ay = ship.y - th.y;
     const float d = std::hypot(ax, ay);
-    if (Homing(th.kind) && d < kMissileNear && th.vx * ax + th.vy * ay >= 0.0f &&
+    const bool comingOn = Homing(th.kind) && d < kMissileNear && th.vx * ax + th.vy * ay >= 0.0f;
+    if ((comingOn || (th.kind == kRisingDiverKind && d < kDiversNear)) &&
         (missile == nullptr || d < std::hypot(ship.x - missile->x, ship.y - missile->y)))
       missile = &th;
   }

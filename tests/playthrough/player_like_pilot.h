@@ -5,7 +5,8 @@
 // then (a bullet that turns or speeds up surprises it, but a missile it
 // knows by its look, and that one it expects to turn after the ship). It
 // sees what the screen shows that can hurt: bullets, enemies, walls and the
-// solid scenery, each as big as it is drawn. It moves at the
+// solid scenery, each as big as it is drawn. Where the ship pushes the view
+// sideways it knows how far its keys slid the field. It moves at the
 // ship's own speed through the keys alone, holds the main shot, and plays
 // with the ships the game gives: nothing is topped up.
 #pragma once
@@ -37,6 +38,7 @@ class PlayerLikePilot {
     float x, y, vx, vy, halfW, halfH;
     int32_t kind;
     bool large;  // a boss's machine: its drawn body reaches past what hurts
+    bool onField = true;  // slides with the field when the ship pushes the view (bullets do not)
   };
   struct Picture {
     std::vector<Thing> threats;  // bullets and enemy bodies
@@ -46,10 +48,13 @@ class PlayerLikePilot {
     std::vector<Thing> bodies;   // large craft that cannot be hit yet (threats too)
     bool boss = false;
     float bossX = 0.0f;
+    float viewX = 0.0f;  // how far the ship had pushed the view sideways
   };
   void Look(Picture& out) const;
   // Gives the craft and the scenery of `now` the motion they showed since `before`.
   static void SeeMotion(const Picture& before, Picture& now);
+  // How far the view slid sideways from `before` to `now`.
+  static float Slid(const Picture& before, const Picture& now);
   float Danger(const Picture& seen, float x, float y, float dx, float dy) const;
   // Where to wait: the spot nearest (wantX, wantY) that keeps clear of the
   // machines seen (of the scenery alone with `craftToo` false), and that the

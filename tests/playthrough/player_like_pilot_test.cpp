@@ -221,14 +221,10 @@ TEST(PlayerLikePilot, ReachesStage6sBossOnNormalWithAShipLeftForMostSeeds) {
   ReachesTheBossForMostSeeds(kStage6Run);
 }
 
-// Started at stage 4 from the menu's start digit. Off for now: the script
-// brings two weapon capsules before the floating formations and keeps
-// quiet but for a lone drifting target while they pass, yet each
-// formation's hatch (the stage's own, not the script's) sends nine divers
-// that turn into homing missiles at the ship, and they take its three
-// ships on most seeds before frame 6000 (two of seven reach the boss).
-// Run it with --gtest_also_run_disabled_tests.
-TEST(PlayerLikePilot, DISABLED_ReachesStage4sBossOnNormalWithAShipLeftForMostSeeds) {
+// Started at stage 4 from the menu's start digit: past the floating
+// formations, each of whose hatches sends nine divers up that come back
+// as homing missiles (these take most of the ships lost), and the wall map.
+TEST(PlayerLikePilot, ReachesStage4sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage4Run);
 }
