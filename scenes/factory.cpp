@@ -8,6 +8,7 @@
 #include "scenes/stages/stage1/stage1.h"
 #include "scenes/stages/stage2/stage2.h"
 #include "scenes/stages/stage3/stage3.h"
+#include "scenes/stages/stage7/stage7.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ constexpr SceneMaker kMakers[] = {
     {SCENE_STAGE1, [](int32_t arg) { TaskNew<Stage1>(kScenePriority, arg); }},
     {SCENE_STAGE2, [](int32_t arg) { TaskNew<Stage2>(kScenePriority, arg); }},
     {SCENE_STAGE3, [](int32_t arg) { TaskNew<Stage3>(kScenePriority, arg); }},
+    {SCENE_STAGE7, [](int32_t arg) { TaskNew<Stage7>(kScenePriority, arg); }},
     {SCENE_GAME_OVER, [](int32_t) { TaskNew<GameOver>(kGameOverPriority); }},
 };
 

@@ -29,7 +29,9 @@ constexpr CleanUpRow kCleanUp[] = {
     {SCENE_STAGE6,
      {TASK_ENEMY_INTANGIBLE, TASK_EXPLOSION, TASK_CONTROL_ENEMY, TASK_TILE, TASK_DECOR},
      5, kNone, 1, 1, SCENE_TITLE, 0},
-    {SCENE_STAGE7, {TASK_CONTROL_ENEMY, TASK_DECOR, TASK_BACKGROUND}, 3, kNone, 1, 1, SCENE_ENDING1, 0},
+    // Stage 7 keeps its music playing (the ending's tune, or silence after
+    // the tally stopped the boss tune).
+    {SCENE_STAGE7, {TASK_CONTROL_ENEMY, TASK_DECOR, TASK_BACKGROUND}, 3, kNone, 0, 1, SCENE_ENDING1, 0},
     {SCENE_ENDING1,
      {TASK_DECOR, TASK_BACKGROUND, TASK_TILE, TASK_ENEMY, TASK_LIFEBAR, TASK_OPTION, TASK_PLAYER},
      7, kNone, 0, 0, SCENE_TITLE, 0},

@@ -7,6 +7,7 @@
 #include "combat/bosses/boss2.h"
 #include "combat/enemies/enemy.h"
 #include "combat/bosses/boss3.h"
+#include "combat/bosses/boss7.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/control_player.h"
 #include "core/state/globals.h"
@@ -59,6 +60,8 @@ TaskEx* Stage3Target() {
 
 TaskEx* BossTarget() {
   if (g_stageNo == STAGE_3) return Stage3Target();
+  // The final boss: its body, once it can be hit (its core lies under it).
+  if (g_stageNo == STAGE_7) return TaskFindKind(TASK_ENEMY, KIND_FINAL_BOSS);
   TaskEx* body = nullptr;
   for (int32_t kind : {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, KIND_BOSS1}) {
     TaskEx* part = TaskFindKind(TASK_ENEMY, kind);

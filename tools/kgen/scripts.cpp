@@ -42,7 +42,7 @@ constexpr Plan kPlans[] = {
     {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6, 60}, 8, 0x1004},
     {"stage5", {{500, 7300}, {9900, 10250}}, 2, 180, 320, {0, 1, 2, 3, 4, 7, 69}, 7, 0x1005},
     {"stage6", {{1000, 13000}, {0, 0}}, 1, 400, 700, {0, 1, 2, 3}, 4, 0x1006},
-    {"stage7", {{40, 130}, {0, 0}}, 1, 40, 50, {0, 1}, 2, 0x1007},
+    {"stage7", {{40, 150}, {1001, 1500}}, 2, 40, 50, {0, 1}, 2, 0x1007},
     {"st-bonus", {{100, 1450}, {0, 0}}, 1, 120, 200, {0, 1, 2, 3}, 4, 0x1008},
     {"st-ending1", {{100, 1150}, {0, 0}}, 1, 60, 120, {300, 301, 302, 303}, 4, 0x1009},
 };
@@ -107,6 +107,23 @@ constexpr Wave kStage1Waves[] = {
     {5300, 0, 4, 12, 320, 0, 0, 0},       // a last column of divers
 };
 
+// Stage 7: the final boss is requested at 161 and wakes after 1600. A few
+// light waves greet the ship as it enters the tunnel, before the request;
+// the spawner stands still from the request until the warning at 1000 (a
+// record in between would hold up every record after it), and a few more
+// come while the warning sounds, all gone before the boss wakes. The
+// debris is the director's.
+constexpr Wave kStage7Waves[] = {
+    {40, 0, 4, 12, 160, 0, 0, 0},      // divers drifting right, a column
+    {80, 1, 4, 12, 480, 0, 0, 0},      // divers drifting left
+    {120, 3, 3, 14, 320, 0, 0, 0},     // a zigzag column
+    {1010, 5, 4, 18, 160, 0, 0, 0},    // swingers, left then right
+    {1110, 6, 4, 18, 480, 0, 0, 0},
+    {1220, 94, 1, 0, 320, 0, 0, 0},    // a drifting target that never fires
+    {1300, 2, 4, 16, 240, 0, 0, 0},    // weavers
+    {1400, 0, 4, 12, 400, 0, 0, 0},    // a last column of divers
+};
+
 // The hand-laid scripts by name.
 struct Laid {
   const char* name;
@@ -114,6 +131,7 @@ struct Laid {
 };
 constexpr Laid kLaid[] = {
     {"stage1", kStage1Waves},
+    {"stage7", kStage7Waves},
 };
 
 void AddLaidWaves(std::span<const Wave> waves, std::vector<Record>& out) {

@@ -1,0 +1,120 @@
+// Stage 7 played through on NORMAL by the scripted pilot, started from the
+// menu's start digit as a player whose save offers the stage: the boss
+// request, the warning, the final boss waking, the fight to its death by the
+// ship's own fire, the tally with the lives bonus, and the branch: a run
+// begun at stage 7 ends in "TO BE CONTINUED" and the game-over screen, one
+// begun at stage 1 goes on to the final escape (its stand-in while it is not
+// built); no message box, a bounded task list.
+//
+//   ./build/tests/test_playthrough --gtest_filter='Stage7Run.*'
+//   KV_PLAYTHROUGH_SHOT=/tmp/run7 ...   (writes /tmp/run7-tunnel.png,
+//   /tmp/run7-boss.png, /tmp/run7-laser.png)
+//   KV_PLAYTHROUGH_SEED=n ...   (another seed than 11)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "combat/bosses/boss7.h"
+#include "combat/player/control_player.h"
+#include "combat/player/score.h"
+#include "core/state/globals.h"
+#include "core/tasks/find.h"
+#include "scenes/stages/stage7/stage7.h"
+#include "tests/harness/harness.h"
+#include "tests/playthrough/pilot.h"
+#include "tests/playthrough/stage_run.h"
+
+namespace {
+
+using harness::Game;
+
+struct Stage7End {
+  bool done = false;
+  bool destroyed = false;
+  uint32_t destroyedAt = 0;
+  uint32_t turns = 0;
+  uint32_t score = 0;
+  uint32_t peakTasks = 0;
+  int livesAdded = 0;
+  bool gameOver = false;
+  bool toBeContinued = false;
+  bool lastSequence = false;
+  bool operator==(const Stage7End&) const = default;
+};
+
+Stage7End PlayStage7(unsigned seed, bool fromStage1, bool photos) {
+  Stage7End end;
+  Game game;
+  harness::Options options;
+  options.seed = seed;
+  options.nullRenderer = true;
+  EXPECT_TRUE(harness::StartRunAt(game, STAGE_7, DIFF_NORMAL, options));
+  EXPECT_EQ(g_stageNo, STAGE_7);
+  // A run that began at stage 1 carries this flag through every stage.
+  if (fromStage1) g_runFlag = RUN_FROM_STAGE1;
+  playthrough::Pilot pilot;
+  playthrough::StageRun run(game, pilot);
+  if (photos) run.photos = {{700, "tunnel"}, {2000, "boss"}};
+  end.done = run.PlayStage(STAGE_7, 20000);
+  end.destroyed = run.seen[PHASE_BOSS_DESTROYED].seen;
+  end.destroyedAt = run.seen[PHASE_BOSS_DESTROYED].frame;
+  EXPECT_TRUE(run.seen[PHASE_BOSS_REQUEST].seen);
+  EXPECT_EQ(run.seen[PHASE_BOSS_REQUEST].frame, kStage7BossRequestFrame + 1);
+  EXPECT_TRUE(run.seen[PHASE_WARNING].seen);
+  EXPECT_EQ(run.seen[PHASE_WARNING].frame, kStage7WarningFrame + 1);
+  EXPECT_TRUE(run.seen[PHASE_BOSS_FINALE].seen) << "the boss burns before it falls";
+  EXPECT_TRUE(run.seen[PHASE_TALLY].seen) << "the tally waits for:" << playthrough::EnemiesLeft();
+  end.toBeContinued = run.texts.count("TO BE CONTINUED") == 1;
+  end.lastSequence = run.texts.count("Last Sequence") == 1;
+  end.turns = game.TurnCount();
+  end.peakTasks = run.peakTasks;
+  end.livesAdded = pilot.LivesAdded();
+  if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) end.score = score->score;
+  end.gameOver = TaskFind(TASK_GAMEOVER, 0) != nullptr;
+  EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
+  return end;
+}
+
+unsigned Seed() {
+  const char* seed = std::getenv("KV_PLAYTHROUGH_SEED");
+  return seed ? unsigned(std::strtoul(seed, nullptr, 10)) : 11u;
+}
+
+TEST(Stage7Run, FromTheMenuThroughTheFinalBossAndTheTallyToTheGameOverScreen) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  const Stage7End end = PlayStage7(Seed(), false, true);
+  std::printf("[ run ] stage 7 seed %u: %u turns, boss destroyed at %u, peak %u tasks, %d lives added, score %u\n",
+              Seed(), end.turns, end.destroyedAt, end.peakTasks, end.livesAdded, end.score);
+  ASSERT_TRUE(end.destroyed) << "the boss outlived " << end.turns << " turns";
+  EXPECT_GT(end.destroyedAt, kStage7BossStartFrame);
+  EXPECT_LE(end.destroyedAt, 17601u) << "only after its time-out";
+  ASSERT_TRUE(end.done);
+  EXPECT_TRUE(end.toBeContinued);
+  EXPECT_FALSE(end.lastSequence);
+  EXPECT_TRUE(end.gameOver);
+  EXPECT_LT(end.peakTasks, 900u);
+}
+
+TEST(Stage7Run, ARunFromStage1GoesOnToTheFinalEscape) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  const Stage7End end = PlayStage7(Seed(), true, false);
+  ASSERT_TRUE(end.destroyed);
+  ASSERT_TRUE(end.done);
+  EXPECT_TRUE(end.lastSequence);
+  EXPECT_FALSE(end.toBeContinued);
+  // Scene 99 is still its stand-in: it ends in the game-over screen.
+  EXPECT_TRUE(end.gameOver);
+}
+
+TEST(Stage7Run, TheSameSeedPlaysTheSameRun) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  const Stage7End a = PlayStage7(5, false, false);
+  const Stage7End b = PlayStage7(5, false, false);
+  EXPECT_TRUE(a.destroyed);
+  EXPECT_TRUE(a == b) << "turns " << a.turns << "/" << b.turns << " score " << a.score << "/" << b.score;
+}
+
+}  // namespace
