@@ -119,7 +119,7 @@ constexpr Wave kStage7Waves[] = {
     {120, 3, 3, 14, 320, 0, 0, 0},     // a zigzag column
     {1010, 5, 4, 18, 160, 0, 0, 0},    // swingers, left then right
     {1110, 6, 4, 18, 480, 0, 0, 0},
-    {1220, 94, 1, 0, 320, 0, 0, 0},    // a drifting target that never fires
+    {1220, 4, 3, 0, 200, 0, 120, 0},   // brake, fire and turn away, a line
     {1300, 2, 4, 16, 240, 0, 0, 0},    // weavers
     {1400, 0, 4, 12, 400, 0, 0, 0},    // a last column of divers
 };

@@ -137,8 +137,9 @@ void Stage7::Update() {
     g_stagePhase = PHASE_BOSS_FINALE;
     handOver = false;
   }
-  if (handOver && g_stagePhase == PHASE_FADED && !GoesToEnding()) {
-    // The run ends here: the game-over screen, over the tunnel that goes on.
+  if (handOver && g_stagePhase == PHASE_NEXT_SCENE && !GoesToEnding()) {
+    // The run ends here: the game-over screen (it takes the phase), over the
+    // tunnel that goes on until it returns to the title.
     CreateScene(SCENE_GAME_OVER, 0);
     handOver = false;
   }

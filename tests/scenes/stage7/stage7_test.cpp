@@ -101,6 +101,7 @@ Stage7Run PlayStage7(int32_t difficulty, const std::vector<uint8_t>& save, const
   log.sounds = {SE_PON1, SE_LASER_1, SE_LASER_2, SE_GET};
   int32_t lastFramesLeft = 0;
   bool tallyLogged = false;
+  bool fieldClear = false;
   log.onBirth = [](const harness::Birth& b) -> std::string {
     if (!b.text.empty() && b.text[0] != 'x') return "popup " + b.text;  // not the multiplier's
     if (b.className.find("StageBG") != std::string::npos) return "cut-in " + std::to_string(int(b.y));
@@ -110,6 +111,10 @@ Stage7Run PlayStage7(int32_t difficulty, const std::vector<uint8_t>& save, const
     if (auto* w = TaskFind<ControlMessage>(TASK_CONTROL_MESSAGE, 0)) {
       if (w->framesLeft > lastFramesLeft) log.Add(frame, "window " + std::to_string(w->messageIndex));
       lastFramesLeft = w->framesLeft;
+    }
+    if (tallyLogged && !fieldClear && TaskCount(TASK_ENEMY) == 0) {
+      fieldClear = true;
+      log.Add(frame, "field clear");
     }
     if (!tallyLogged && g_stagePhase == PHASE_TALLY) {
       tallyLogged = true;
@@ -163,13 +168,127 @@ TEST(Stage7Timeline, EventsByFrameToTheGameOverScreen) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   const Stage7Run run = PlayStage7(DIFF_NORMAL, SaveAt7(0), Takedown{});
   const std::vector<std::string> expected = {
+      "0 window 28",
+      "161 phase 13",  // the request, answered by the spawner in the same frame
+      "400 window 27",
+      "500 popup - STAGE 07 -",
+      "600 music load DATA/music/boss7.ogg",
+      "600 music play",
+      "600 music op4 5",
+      "1000 phase 11",  // WARNING in place of the boss phase
+      "1000 popup WARNING",
+      "1100 window 33",
+      // The tips (1800) and the core (1900) drop items; the ship is at the
+      // top level, so the third pays.
+      "1888 sound 10", "1888 popup WEAPON LEVEL UP!",
+      "1910 sound 10", "1910 popup WEAPON LEVEL UP!",
+      "1996 sound 10", "1996 popup 10000",
+      "2000 phase 55",  // the body burns
+      "2001 music fade 4000",
+      "2001 phase 75",
+      "2050 phase 26",  // its death: the director starts the tally
+      "2050 popup 1UP EXTEND!",
+      "2051 phase 27",
+      "2052 field clear",  // every part gone: tally frame 1
+      "2096 sound 10", "2096 popup 10000",
+      "2251 sound 10", "2251 popup MAX COMBO BONUS     000 x 10000",
+      "2261 sound 10", "2261 popup ATTACK RATE BONUS 0.0% x  1000",
+      "2271 sound 10", "2271 popup NO MISS BONUS            100000",
+      "2651 music stop",  // tally 600
+      // Tally 701 on: four ships, three turned into points, one every 35.
+      "2786 sound 30", "2821 sound 30", "2856 sound 30",
+      "2957 popup TO BE CONTINUED",  // tally 2000, after the jump to 1900
+      "2982 popup CHALLENGE NO CONTINUE CLEAR!",
+      "3457 phase 28",  // tally 2500
+      "3521 phase 30",
+      "3522 phase 9",
+      "3522 popup GAME OVER",
   };
   EXPECT_EQ(WithoutLaser(run.events), expected) << run.joined;
   EXPECT_TRUE(run.gameOver);
   EXPECT_FALSE(run.lastSequence);
   EXPECT_EQ(run.livesAfter, 1) << "the bonus leaves one ship";
-  EXPECT_EQ(run.scoreAfter - run.scoreAtTally >= uint32_t(100000 * (run.livesAtTally - 1)), true);
+  EXPECT_EQ(run.livesAtTally, 4);
+  EXPECT_GE(run.scoreAfter - run.scoreAtTally, 3u * kStage7LifePoints);
   EXPECT_GT(run.tunnelDrawsAtEnd, 0) << "the tunnel goes on behind the game-over screen";
+}
+
+// The other way of the branch: after a completed hard game (and on HARD,
+// whose start digit needs one) the tally goes on to the "Last Sequence",
+// the ship's take-off and scene 99; on HARD each ship pays 200,000.
+TEST(Stage7Timeline, TheBranchToTheFinalEscape) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  struct Case {
+    const char* name;
+    int32_t difficulty;
+    std::vector<uint8_t> save;
+    int32_t lifePoints;
+    int converted;  // ships turned into points
+    int later;      // frames the branch comes later than on the normal run
+  };
+  const Case cases[] = {
+      {"NORMAL after a hard clear", DIFF_NORMAL, SaveAt7(1), kStage7LifePoints, 3, 0},
+      // The second ship's 200,000 reach an extend: one more ship to pay.
+      {"HARD", DIFF_HARD, {}, kStage7LifePointsHard, 4, 35},
+  };
+  for (const Case& c : cases) {
+    const Stage7Run run = PlayStage7(c.difficulty, c.save, Takedown{});
+    std::vector<std::string> tail;
+    int converted = 0;
+    for (const std::string& e : WithoutLaser(run.events)) {
+      converted += e.find(" sound 30") != std::string::npos;
+      if (std::stoi(e) >= 2950 && e.find("popup 10000") == std::string::npos && e.find("sound 10") == std::string::npos)
+        tail.push_back(e);
+    }
+    auto at = [&c](int frame, const char* what) { return std::to_string(frame + c.later) + " " + what; };
+    const std::vector<std::string> expected = {
+        at(2957, "music load DATA/music/ending-1.ogg"),  // tally 2000
+        at(2957, "music play"),
+        at(3157, "popup Last Sequence"),
+        at(3307, "cut-in 240"),
+        at(3307, "cut-in -330"),
+        at(3357, "stage 98"),
+        at(3657, "phase 28"),  // tally 2700
+        at(3721, "phase 30"),
+    };
+    ASSERT_GE(tail.size(), expected.size()) << c.name << "\n" << run.joined;
+    EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + long(expected.size())), expected)
+        << c.name << "\n" << run.joined;
+    EXPECT_EQ(converted, c.converted) << c.name;
+    EXPECT_TRUE(run.lastSequence) << c.name;
+    EXPECT_TRUE(run.finalEscape) << c.name << ": scene 99 (its stand-in) follows";
+    EXPECT_EQ(run.livesAfter, 1) << c.name;
+    EXPECT_GE(run.scoreAfter - run.scoreAtTally, uint32_t(c.converted * c.lifePoints)) << c.name;
+  }
+}
+
+// A boss already gone before the warning (here: shot down at 600, before
+// it ever woke) leaves the tally alone: frame 1000 writes no WARNING over
+// it, 1600 resets neither the tally nor the multiplier, and the stage ends.
+TEST(Stage7Timeline, ABossGoneBeforeTheWarningLeavesTheTallyAlone) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  Takedown early;
+  early.tips = 500;
+  early.core = 550;
+  early.burn = 0;
+  early.death = 600;
+  const Stage7Run run = PlayStage7(DIFF_NORMAL, SaveAt7(0), early);
+  bool warning = false;
+  for (const std::string& e : run.events) warning |= e.find("phase 11") != std::string::npos;
+  EXPECT_FALSE(warning) << run.joined;
+  EXPECT_TRUE(run.gameOver) << run.joined;
+  EXPECT_NE(std::find(run.events.begin(), run.events.end(), "600 phase 26"), run.events.end()) << run.joined;
+}
+
+// The tunnel's rings: scale and grey by ring and phase (the grey's low byte).
+TEST(Stage7Tunnel, RingScaleAndGrey) {
+  EXPECT_FLOAT_EQ(Stage7RingScale(0, 0.0f), 0.69f);
+  EXPECT_FLOAT_EQ(Stage7RingScale(12, 0.22f), 0.22f + 0.45f + 0.24f * 13);
+  struct Case {
+    int32_t k, phase;
+    uint8_t grey;
+  } cases[] = {{0, 0, 0}, {0, 9, 0}, {0, 22, 13}, {12, 22, 253}, {12, 40, 15}};
+  for (const Case& c : cases) EXPECT_EQ(Stage7RingGrey(c.k, c.phase), c.grey) << c.k << "," << c.phase;
 }
 
 }  // namespace
