@@ -58,10 +58,21 @@ TaskEx* Stage3Target() {
   return nullptr;
 }
 
+// Stage 7: the tentacle tips, then the core once they are gone (until then
+// it shields the body from below), then the body.
+TaskEx* Stage7Target() {
+  for (TaskEx& part : TasksOf(TASK_ENEMY)) {
+    if (part.kind == KIND_FINAL_TENTACLE && part.hp < kShieldedHp) return &part;
+  }
+  for (TaskEx& part : TasksOf(TASK_ENEMY)) {
+    if (part.kind == KIND_FINAL_CORE && part.hp < kShieldedHp) return &part;
+  }
+  return TaskFindKind(TASK_ENEMY, KIND_FINAL_BOSS);
+}
+
 TaskEx* BossTarget() {
   if (g_stageNo == STAGE_3) return Stage3Target();
-  // The final boss: its body, once it can be hit (its core lies under it).
-  if (g_stageNo == STAGE_7) return TaskFindKind(TASK_ENEMY, KIND_FINAL_BOSS);
+  if (g_stageNo == STAGE_7) return Stage7Target();
   TaskEx* body = nullptr;
   for (int32_t kind : {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, KIND_BOSS1}) {
     TaskEx* part = TaskFindKind(TASK_ENEMY, kind);

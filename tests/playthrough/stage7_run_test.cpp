@@ -42,6 +42,7 @@ struct Stage7End {
   bool gameOver = false;
   bool toBeContinued = false;
   bool lastSequence = false;
+  bool endingScene = false;  // the director gone, a scene after it from the last sequence on
   bool operator==(const Stage7End&) const = default;
 };
 
@@ -59,6 +60,9 @@ Stage7End PlayStage7(unsigned seed, bool fromStage1, bool photos) {
   playthrough::StageRun run(game, pilot);
   if (photos) run.photos = {{700, "tunnel"}, {2000, "boss"}};
   end.done = run.PlayStage(STAGE_7, 20000);
+  // On the way to the ending the stage number is 98 already: the run
+  // stops on the turn of PHASE_NEXT_SCENE, one before the next scene.
+  if (end.done && TaskFind(TASK_GAMEOVER, 0) == nullptr) game.Turns(1);
   end.destroyed = run.seen[PHASE_BOSS_DESTROYED].seen;
   end.destroyedAt = run.seen[PHASE_BOSS_DESTROYED].frame;
   EXPECT_TRUE(run.seen[PHASE_BOSS_REQUEST].seen);
@@ -74,6 +78,8 @@ Stage7End PlayStage7(unsigned seed, bool fromStage1, bool photos) {
   end.livesAdded = pilot.LivesAdded();
   if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) end.score = score->score;
   end.gameOver = TaskFind(TASK_GAMEOVER, 0) != nullptr;
+  end.endingScene = dynamic_cast<Stage7*>(TaskFind<TaskEx>(TASK_SCENE, 0)) == nullptr && TaskFind(TASK_SCENE, 0) != nullptr &&
+                    g_stageNo >= STAGE_LAST_SEQUENCE;
   EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
   return end;
 }
@@ -105,8 +111,8 @@ TEST(Stage7Run, ARunFromStage1GoesOnToTheFinalEscape) {
   ASSERT_TRUE(end.done);
   EXPECT_TRUE(end.lastSequence);
   EXPECT_FALSE(end.toBeContinued);
-  // Scene 99 is still its stand-in: it ends in the game-over screen.
-  EXPECT_TRUE(end.gameOver);
+  EXPECT_TRUE(end.endingScene);
+  EXPECT_FALSE(end.gameOver);
 }
 
 TEST(Stage7Run, TheSameSeedPlaysTheSameRun) {
