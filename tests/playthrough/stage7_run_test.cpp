@@ -58,7 +58,15 @@ Stage7End PlayStage7(unsigned seed, bool fromStage1, bool photos) {
   if (fromStage1) g_runFlag = RUN_FROM_STAGE1;
   playthrough::Pilot pilot;
   playthrough::StageRun run(game, pilot);
-  if (photos) run.photos = {{700, "tunnel"}, {2000, "boss"}};
+  if (photos) {
+    run.photos = {{700, "tunnel"}, {1700, "intro"}, {2000, "boss"}};
+    // A beam at its full length.
+    run.photoIf = [] {
+      const auto* laser = TaskFind<TaskEx>(TASK_LASER, 0);
+      return laser != nullptr && laser->kind == 1 && laser->counter == 30;
+    };
+    run.photoIfName = "laser";
+  }
   end.done = run.PlayStage(STAGE_7, 20000);
   // On the way to the ending the stage number is 98 already: the run
   // stops on the turn of PHASE_NEXT_SCENE, one before the next scene.

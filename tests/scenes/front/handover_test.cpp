@@ -152,7 +152,7 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
     g_hardCleared = c.hardCleared;
     for (int32_t t : kTypes) {
       // A built scene places the ship: it gets no stand-in ship.
-      if (t == TASK_PLAYER && (c.next == SCENE_STAGE2 || c.next == SCENE_STAGE3)) continue;
+      if (t == TASK_PLAYER && (c.next == SCENE_STAGE2 || c.next == SCENE_STAGE3 || c.next == SCENE_STAGE7)) continue;
       ASSERT_NE(TaskNew<Sentinel>(0.5f, t), nullptr);
     }
     ASSERT_NE(TaskNew<FadeInOut>(kFadePriority, FADE_BLACK), nullptr);
