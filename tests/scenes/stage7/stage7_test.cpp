@@ -102,6 +102,7 @@ Stage7Run PlayStage7(int32_t difficulty, const std::vector<uint8_t>& save, const
   int32_t lastFramesLeft = 0;
   bool tallyLogged = false;
   bool fieldClear = false;
+  bool tunnelGone = false;
   log.onBirth = [](const harness::Birth& b) -> std::string {
     if (!b.text.empty() && b.text[0] != 'x') return "popup " + b.text;  // not the multiplier's
     if (b.className.find("StageBG") != std::string::npos) return "cut-in " + std::to_string(int(b.y));
@@ -120,6 +121,10 @@ Stage7Run PlayStage7(int32_t difficulty, const std::vector<uint8_t>& save, const
       tallyLogged = true;
       if (auto* c = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0)) run.livesAtTally = c->GetLives();
       if (auto* s = TaskFind<Score>(TASK_SCORE, 0)) run.scoreAtTally = s->score;
+    }
+    if (const Stage7* d = Director(); d != nullptr && !tunnelGone && !(d->zoom < 3.0f)) {
+      tunnelGone = true;
+      log.Add(frame, "tunnel gone");
     }
     if (g_stageNo == STAGE_LAST_SEQUENCE && !run.lastSequence) {
       run.lastSequence = true;
@@ -225,11 +230,12 @@ TEST(Stage7Timeline, TheBranchToTheFinalEscape) {
     int32_t lifePoints;
     int converted;  // ships turned into points
     int later;      // frames the branch comes later than on the normal run
+    int tunnelGone;  // the tunnel's rings leave the screen (by the zoom's phase at the take-off)
   };
   const Case cases[] = {
-      {"NORMAL after a hard clear", DIFF_NORMAL, SaveAt7(1), kStage7LifePoints, 3, 0},
+      {"NORMAL after a hard clear", DIFF_NORMAL, SaveAt7(1), kStage7LifePoints, 3, 0, 3498},
       // The second ship's 200,000 reach an extend: one more ship to pay.
-      {"HARD", DIFF_HARD, {}, kStage7LifePointsHard, 4, 35},
+      {"HARD", DIFF_HARD, {}, kStage7LifePointsHard, 4, 35, 3534},
   };
   for (const Case& c : cases) {
     const Stage7Run run = PlayStage7(c.difficulty, c.save, Takedown{});
@@ -248,6 +254,7 @@ TEST(Stage7Timeline, TheBranchToTheFinalEscape) {
         at(3307, "cut-in 240"),
         at(3307, "cut-in -330"),
         at(3357, "stage 98"),
+        std::to_string(c.tunnelGone) + " tunnel gone",  // 141 or 142 frames after the take-off
         at(3657, "phase 28"),  // tally 2700
         at(3721, "phase 30"),
     };
