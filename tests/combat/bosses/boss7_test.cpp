@@ -271,13 +271,19 @@ TEST_F(Boss7Test, LaunchesDronesOnceTheCoreIsGoneAndTheFieldThinsOut) {
   // Body, four claws and eight arms: 13, no launch.
   Frames(300);
   EXPECT_EQ(CountKind(TASK_ENEMY_INTANGIBLE, 16) + CountKind(TASK_ENEMY, 16), 0);
-  for (int l = 0; l < 6; ++l) Enemy::Damage(Find(KIND_FINAL_ARM, l), 1000.0f);
+  for (int l = 0; l < 8; ++l) Enemy::Damage(Find(KIND_FINAL_ARM, l), 1000.0f);
   Frames(2);
-  // 7 tasks: after the wait of 40, one drone every fourth cell step (36 frames).
-  Frames(200);
-  const int drones = CountKind(TASK_ENEMY_INTANGIBLE, 16) + CountKind(TASK_ENEMY, 16);
-  EXPECT_GE(drones, 1);
-  EXPECT_LE(drones, 2) << "one a cell cycle, and only while fewer than 8";
+  // Body and four claws: after the wait of 40, a drone at every fourth cell
+  // step (nine frames each), one a frame's step at a time.
+  std::vector<int> launches;
+  for (int i = 0; i < 400; ++i) {
+    const int before = CountKind(TASK_ENEMY_INTANGIBLE, 16) + CountKind(TASK_ENEMY, 16);
+    Frames(1);
+    if (CountKind(TASK_ENEMY_INTANGIBLE, 16) + CountKind(TASK_ENEMY, 16) > before) launches.push_back(i);
+  }
+  ASSERT_GE(launches.size(), 2u);
+  EXPECT_EQ(launches[1] - launches[0], 76) << "40 frames' wait and four steps of 9";
+  EXPECT_LE(CountKind(TASK_ENEMY_INTANGIBLE, 16) + CountKind(TASK_ENEMY, 16) + 5, 8) << "none while 8 are on the field";
 }
 
 // F1: the death frame leaves PHASE_BOSS_DESTROYED for the director; a
