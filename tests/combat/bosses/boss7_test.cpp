@@ -336,13 +336,13 @@ class LaserTest : public Boss7Test {
  protected:
   // A laser aimed straight down from a core at (320, 100).
   Laser* Fire() {
-    core = TaskNew<StandInCore>(0.4f, 320.0f, 100.0f);
+    EXPECT_NE(TaskNew<StandInCore>(0.4f, 320.0f, 100.0f), nullptr);
     auto* laser = TaskNew<Laser>(0.65f, 0, 320.0f, 100.0f, 1.5707963f, 0);
     EXPECT_NE(laser, nullptr);
     return laser;
   }
   static Laser* Beam() { return TaskFind<Laser>(TASK_LASER, 0); }
-  StandInCore* core = nullptr;
+  static TaskEx* Core() { return TaskFindKind(TASK_ENEMY, KIND_FINAL_CORE); }
 };
 
 // The guide blinks one frame in three, the beam starts on update 32 (25 on
@@ -374,6 +374,13 @@ TEST_F(LaserTest, TheBeamStartsOnUpdate32Or25OnHardAndStepsOnTheNextUpdate) {
     EXPECT_NEAR(Beam()->pointY[39], 100.0f + 624.0f, 0.01f) << "the row's full length on the first beam frame";
     EXPECT_NEAR(Beam()->pointX[39], 320.0f, 0.1f);
     EXPECT_EQ(Sounds(SE_LASER_2) + Sounds(SE_LASER_1), 2);
+    // The origin rides on the core; the direction stays.
+    const float aim = Beam()->angle;
+    Core()->x += 50.0f;
+    Frame();
+    EXPECT_FLOAT_EQ(Beam()->originX, 370.0f);
+    EXPECT_NEAR(Beam()->pointX[39], 370.0f, 0.1f);
+    EXPECT_FLOAT_EQ(Beam()->angle, aim);
   }
 }
 
@@ -428,7 +435,7 @@ TEST_F(LaserTest, TheBeamKillsOnceAFrameOnlyWhileItsContactIsOn) {
   Reset();
   ASSERT_NE(Fire(), nullptr);
   Frame();
-  core->Delete();
+  Core()->Delete();
   Frame();
   EXPECT_EQ(Beam(), nullptr) << "gone with its core";
 }
