@@ -286,7 +286,7 @@ TEST_F(Boss7Test, LaunchesDronesOnceTheCoreIsGoneAndTheFieldThinsOut) {
   EXPECT_LE(CountKind(TASK_ENEMY_INTANGIBLE, 16) + CountKind(TASK_ENEMY, 16) + 5, 8) << "none while 8 are on the field";
 }
 
-// F1: the death frame leaves PHASE_BOSS_DESTROYED for the director; a
+// The death frame leaves PHASE_BOSS_DESTROYED for the director; a
 // burning body freezes while its parts go on; without a score keeper the
 // body waits at 0 hit points.
 TEST_F(Boss7Test, ABurningBodyFreezesAndItsDeathLeavesTheDestroyedPhase) {
