@@ -3,6 +3,8 @@
 #include "combat/enemies/control_enemy.h"
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
+#include "scenes/endings/ending1.h"
+#include "scenes/endings/endings.h"
 #include "scenes/front/game_over.h"
 #include "scenes/front/title.h"
 #include "scenes/stages/stage1/stage1.h"
@@ -41,6 +43,14 @@ constexpr SceneMaker kMakers[] = {
     {SCENE_STAGE2, [](int32_t arg) { TaskNew<Stage2>(kScenePriority, arg); }},
     {SCENE_STAGE3, [](int32_t arg) { TaskNew<Stage3>(kScenePriority, arg); }},
     {SCENE_STAGE7, [](int32_t arg) { TaskNew<Stage7>(kScenePriority, arg); }},
+    {SCENE_ENDING1, [](int32_t arg) { TaskNew<Ending1>(kScenePriority, arg); }},
+    {SCENE_ENDING2, [](int32_t arg) { TaskNew<Ending2>(kScenePriority, arg); }},
+    {SCENE_ENDING3, [](int32_t arg) { TaskNew<Ending3>(kScenePriority, arg); }},
+    {SCENE_ENDING4, [](int32_t arg) { TaskNew<Ending4>(kScenePriority, arg); }},
+    {SCENE_ENDING5, [](int32_t arg) { TaskNew<Ending5>(kScenePriority, arg); }},
+    {SCENE_ENDING6, [](int32_t arg) { TaskNew<Ending6>(kScenePriority, arg); }},
+    {SCENE_ENDING7, [](int32_t arg) { TaskNew<Ending7>(kScenePriority, arg); }},
+    {SCENE_ENDING8, [](int32_t arg) { TaskNew<Ending8>(kScenePriority, arg); }},
     {SCENE_GAME_OVER, [](int32_t) { TaskNew<GameOver>(kGameOverPriority); }},
 };
 

@@ -185,7 +185,9 @@ void ControlPlayer::ShipLost(TaskEx* lost) {
   if (g_stageNo != STAGE_BONUS) --lives;
   if (g_stageNo == STAGE_ENDING1) {
     phase = CONTROL_STOPPED;
-    if (g_stageFrame <= kEscapeLostUntil) {
+    // The escape's own end (the ship blown up at its last frame, wherever
+    // its drift has taken it) is no loss.
+    if (g_stageFrame <= kEscapeLostUntil && ship->escapeEnded == 0) {
       g_stagePhase = PHASE_NO_CONTROL;
       g_runFlag = RUN_ESCAPE_LOST;
     }

@@ -355,6 +355,7 @@ void Player::StageEffects(float* dx, float* dy) {
     direction = kDirNone;
   }
   if (g_stageFrame == kEscapeEnd) {
+    escapeEnded = 1;
     Damage(kDamageHeavy);
     ship_links::EscapeFlash(x, y);
   }

@@ -123,6 +123,7 @@ class Player : public TaskEx {
   int32_t shieldPulse = 0;      // -1..49, the shield ring's alpha
   int32_t shieldPulseUp = 1;
   float shadowScale = 1.0f;
+  int32_t escapeEnded = 0;      // 1: the final escape's own end destroyed the ship, no loss
   float historyX[kPlayerHistory] = {};
   float historyY[kPlayerHistory] = {};
 

@@ -33,8 +33,9 @@ constexpr CleanUpRow kCleanUp[] = {
     // the tally stopped the boss tune).
     {SCENE_STAGE7, {TASK_CONTROL_ENEMY, TASK_DECOR, TASK_BACKGROUND}, 3, kNone, 0, 1, SCENE_ENDING1, 0},
     {SCENE_ENDING1,
-     {TASK_DECOR, TASK_BACKGROUND, TASK_TILE, TASK_ENEMY, TASK_LIFEBAR, TASK_OPTION, TASK_PLAYER},
-     7, kNone, 0, 0, SCENE_TITLE, 0},
+     {TASK_DECOR, TASK_BACKGROUND, TASK_TILE, TASK_ENEMY, TASK_LIFEBAR, TASK_OPTION, TASK_PLAYER,
+      TASK_ENEMY_INTANGIBLE, TASK_ENEMYSHOT},
+     9, kNone, 0, 0, SCENE_TITLE, 0},
     {SCENE_ENDING2, {TASK_DECOR, TASK_BACKGROUND, TASK_EXPLOSION}, 3, kNone, 0, 0, SCENE_TITLE, 0},
     {SCENE_ENDING3, {TASK_DECOR, TASK_BACKGROUND, TASK_EXPLOSION}, 3, TASK_ENEMY, 0, 0, SCENE_TITLE, 0},
     {SCENE_ENDING4, {TASK_DECOR, TASK_BACKGROUND, TASK_EXPLOSION}, 3, kNone, 0, 0, SCENE_TITLE, 0},
@@ -145,7 +146,7 @@ Scene::Scene(SceneId id, int32_t mode, const SceneSetup& setup) noexcept
       pieces(setup.pieces) {
   type = TASK_SCENE;
   kind = mode;
-  g_playState = PLAY_NORMAL;
+  if (setup.keepsPlayState == 0) g_playState = PLAY_NORMAL;
   g_stageNo = setup.stageNo;
   state = 0;
   tallyCounter = 0;

@@ -78,6 +78,7 @@ struct SceneSetup {
   float tuneParam = 0.0f;         // the MUSIC_H parameter
   int32_t placeShip = 1;          // 1: the ship is put at (320, 300)
   int32_t parallaxDivisor = -10;  // counter2 = trunc(ship x - 320) / divisor
+  int32_t keepsPlayState = 0;     // 1: g_playState is left as it is (the endings)
   std::span<const SceneSheet> sheets{};   // loaded by the Scene constructor
   std::span<const TimelineRow> timeline{};  // run by RunTimeline
   std::span<const PieceRule> pieces{};    // run by SpawnPieces
@@ -97,7 +98,7 @@ using TallyStats = StageStats;
 // One row of the hand-over table: the task types a scene deletes once the
 // screen is black (in this order), the type it deletes only in the next
 // update before creating its successor (-1: none), and what else it does.
-inline constexpr size_t kMaxCleanUpTypes = 7;
+inline constexpr size_t kMaxCleanUpTypes = 9;
 struct CleanUpRow {
   SceneId scene;
   int32_t types[kMaxCleanUpTypes];

@@ -117,13 +117,13 @@ bool NewTasks::Turn(Game& game, const std::string& photo) {
   return running;
 }
 
-bool EventLog::Turn() {
+bool EventLog::Turn(const std::string& photo) {
   const uint32_t frame = g_stageFrame;
   if (!phaseKnown_) {
     phase_ = g_stagePhase;
     phaseKnown_ = true;
   }
-  const bool running = births_.Turn(game_);
+  const bool running = births_.Turn(game_, photo);
   if (!recording()) return running;
   if (phases && g_stagePhase != phase_) {
     phase_ = g_stagePhase;

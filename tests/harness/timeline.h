@@ -83,7 +83,8 @@ class EventLog {
   // recorded change, or the one the first Turn began in).
   bool phases = true;
 
-  bool Turn();
+  // With a path the turn is photographed there (Game::Photograph).
+  bool Turn(const std::string& photo = "");
   void Add(uint32_t frame, const std::string& what) { events.push_back(std::to_string(frame) + " " + what); }
   std::string Joined() const;
 

@@ -15,6 +15,7 @@
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
 #include "scenes/stages/stage2/stage2.h"
+#include "scenes/stages/object.h"
 #include "scenes/stages/stage_bg2.h"
 
 namespace playthrough {
@@ -92,6 +93,12 @@ std::vector<Wall> WallsOnField() {
     const auto& tile = static_cast<const StageBG2&>(t);
     if (tile.solid == 0 || tile.hitW <= 0.0f) continue;
     walls.push_back({tile.x + float(tile.counter2), tile.y, 0.0f, tile.speed, tile.hitW, tile.hitH});
+  }
+  // The escape's dead line: everything below it destroys the ship; it climbs
+  // a pixel every 4 frames.
+  for (TaskEx& t : TasksOf(TASK_DECOR)) {
+    if (t.kind != OBJ_ESCAPE_BEAM || t.y >= 480.0f) continue;
+    walls.push_back({320.0f, (t.y + 480.0f) / 2.0f, 0.0f, -0.25f, 320.0f, (480.0f - t.y) / 2.0f + 8.0f});
   }
   if (g_stageNo == STAGE_2 && g_stageFrame >= kStage2EdgesFrom && g_stageFrame <= kStage2EdgesTo) {
     walls.push_back({kStage2EdgeLeft - 32.0f, 240.0f, 0.0f, 0.0f, 32.0f, 480.0f});

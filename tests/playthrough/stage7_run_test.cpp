@@ -3,8 +3,8 @@
 // request, the warning, the final boss waking, the fight to its death by the
 // ship's own fire, the tally with the lives bonus, and the branch: a run
 // begun at stage 7 ends in "TO BE CONTINUED" and the game-over screen, one
-// begun at stage 1 goes on to the final escape (its stand-in while it is not
-// built); no message box, a bounded task list.
+// begun at stage 1 goes on to the final escape; no message box, a bounded
+// task list.
 //
 //   ./build/tests/test_playthrough --gtest_filter='Stage7Run.*'
 //   KV_PLAYTHROUGH_SHOT=/tmp/run7 ...   (writes /tmp/run7-tunnel.png,

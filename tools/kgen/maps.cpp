@@ -197,6 +197,7 @@ Grid MotherHull() {
 
 // Turret cells of the stage-6 and escape maps.
 constexpr int kTurrets[] = {0, 1, 9, 8, 63, 55, 15, 7};
+constexpr int kLightTurrets[] = {0, 1, 9, 8};  // EnemyM 99; 63, 55, 15 and 7 are the armoured 98
 constexpr int kFloor6[] = {12, 13, 18, 23, 25, 42, 47, 52, 53};
 constexpr int kWall6[] = {3, 4, 5, 6, 11, 14, 26, 51, 54};
 
@@ -242,8 +243,8 @@ Grid Stage6Layer() {
   return g;
 }
 
-// The escape (2 empty): the collapsing base's walls along both sides, a
-// few turrets among them; the middle stays open.
+// The escape (2 empty): the collapsing base's walls along both sides, three
+// light turrets at its gate; the middle stays open.
 Grid Ending1Walls() {
   Rng rng(0x9901);
   Grid g(22, 300, 2);
@@ -253,8 +254,13 @@ Grid Ending1Walls() {
       g.at(r, c) = rng.Chance(60) ? Pick(rng, kWall6) : Pick(rng, kFloor6);
       g.at(r, 21 - c) = rng.Chance(60) ? Pick(rng, kWall6) : Pick(rng, kFloor6);
     }
-    if (r % 23 == 0) g.at(r, depth) = Pick(rng, kTurrets);
-    if (r % 31 == 0) g.at(r, 21 - depth) = Pick(rng, kTurrets);
+    // The base's last guns stand only at its gate, in the rows played once
+    // at the start (the loop replays the others): a ship lost in the escape
+    // is not replaced, so no gun waits for it further on. They are the
+    // light turrets, which the ship's shots destroy.
+    if (r < 300 - 34) continue;
+    if (r % 23 == 0) g.at(r, depth) = Pick(rng, kLightTurrets);
+    if (r % 31 == 0) g.at(r, 21 - depth) = Pick(rng, kLightTurrets);
   }
   return g;
 }

@@ -134,8 +134,9 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
        {TASK_CONTROL_ENEMY, TASK_DECOR, TASK_BACKGROUND}, {}, SCENE_ENDING1, {}, false},
       {"stage 7 without the ending", SCENE_STAGE7, DIFF_NORMAL, RUN_NONE, 0, {}, {}, SCENE_GAME_OVER, {}, false},
       {"final escape", SCENE_ENDING1, DIFF_NORMAL, RUN_FROM_STAGE1, 0,
-       {TASK_DECOR, TASK_BACKGROUND, TASK_TILE, TASK_ENEMY, TASK_LIFEBAR, TASK_OPTION, TASK_PLAYER}, {},
-       SCENE_ENDING2, {}, false},
+       {TASK_DECOR, TASK_BACKGROUND, TASK_TILE, TASK_ENEMY, TASK_LIFEBAR, TASK_OPTION, TASK_PLAYER,
+        TASK_ENEMY_INTANGIBLE, TASK_ENEMYSHOT},
+       {}, SCENE_ENDING2, {}, false},
       {"ending 3", SCENE_ENDING3, DIFF_NORMAL, RUN_NONE, 0, {TASK_DECOR, TASK_BACKGROUND, TASK_EXPLOSION},
        {TASK_ENEMY}, SCENE_ENDING4, {}, false},
       {"ending 4 to 6", SCENE_ENDING4, DIFF_NORMAL, RUN_NONE, 0, {TASK_DECOR, TASK_BACKGROUND, TASK_EXPLOSION}, {},
@@ -152,7 +153,9 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
     g_hardCleared = c.hardCleared;
     for (int32_t t : kTypes) {
       // A built scene places the ship: it gets no stand-in ship.
-      if (t == TASK_PLAYER && (c.next == SCENE_STAGE2 || c.next == SCENE_STAGE3 || c.next == SCENE_STAGE7)) continue;
+      if (t == TASK_PLAYER && (c.next == SCENE_STAGE2 || c.next == SCENE_STAGE3 || c.next == SCENE_STAGE7 ||
+                               c.next == SCENE_ENDING1))
+        continue;
       ASSERT_NE(TaskNew<Sentinel>(0.5f, t), nullptr);
     }
     ASSERT_NE(TaskNew<FadeInOut>(kFadePriority, FADE_BLACK), nullptr);
@@ -186,14 +189,20 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
       EXPECT_EQ(SceneOf(next), c.next) << c.name;
       EXPECT_EQ(ModeOf(next), STAGE_MODE_PLAY) << c.name;
     }
-    EXPECT_EQ(g_stageNo, c.spawner.empty() ? -1 : c.spawner[0]) << c.name;
+    // The number a built ending stores, or the spawner's script number.
+    const bool builtEnding = c.next >= SCENE_ENDING1 && c.next <= SCENE_ENDING8;
+    EXPECT_EQ(g_stageNo, !c.spawner.empty() ? c.spawner[0] : builtEnding ? static_cast<int32_t>(c.next) : -1)
+        << c.name;
     if (!c.spawner.empty()) {
       EXPECT_EQ(TaskCount(TASK_CONTROL_ENEMY), 1u) << c.name;
       EXPECT_EQ(TaskFind<TaskEx>(TASK_CONTROL_ENEMY, 0)->priority, kControlEnemyPriority) << c.name;
     }
-    // The run's own tasks are never deleted by a hand-over.
-    for (int32_t t : {TASK_CONTROL_PLAYER, TASK_CONTROL_MESSAGE, TASK_FADE, TASK_ENEMYSHOT, TASK_ITEM})
+    // The run's own tasks are never deleted by a hand-over (the escape's
+    // ends the enemy bullets with the enemies).
+    for (int32_t t : {TASK_CONTROL_PLAYER, TASK_CONTROL_MESSAGE, TASK_FADE, TASK_ENEMYSHOT, TASK_ITEM}) {
+      if (t == TASK_ENEMYSHOT && c.scene == SCENE_ENDING1) continue;
       EXPECT_EQ(TaskCount(t), 1u) << c.name << " type " << t;
+    }
     TearDown();
   }
 }
