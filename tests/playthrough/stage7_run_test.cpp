@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "combat/bosses/boss7.h"
 #include "combat/player/control_player.h"
@@ -46,9 +47,8 @@ struct Stage7End {
   bool operator==(const Stage7End&) const = default;
 };
 
-Stage7End PlayStage7(unsigned seed, bool fromStage1, bool photos) {
+Stage7End PlayStage7(Game& game, unsigned seed, bool fromStage1, bool photos) {
   Stage7End end;
-  Game game;
   harness::Options options;
   options.seed = seed;
   options.nullRenderer = true;
@@ -99,7 +99,8 @@ unsigned Seed() {
 
 TEST(Stage7Run, FromTheMenuThroughTheFinalBossAndTheTallyToTheGameOverScreen) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  const Stage7End end = PlayStage7(Seed(), false, true);
+  Game game;
+  const Stage7End end = PlayStage7(game, Seed(), false, true);
   std::printf("[ run ] stage 7 seed %u: %u turns, boss destroyed at %u, peak %u tasks, %d lives added, score %u\n",
               Seed(), end.turns, end.destroyedAt, end.peakTasks, end.livesAdded, end.score);
   ASSERT_TRUE(end.destroyed) << "the boss outlived " << end.turns << " turns";
@@ -112,21 +113,41 @@ TEST(Stage7Run, FromTheMenuThroughTheFinalBossAndTheTallyToTheGameOverScreen) {
   EXPECT_LT(end.peakTasks, 900u);
 }
 
-TEST(Stage7Run, ARunFromStage1GoesOnToTheFinalEscape) {
+TEST(Stage7Run, ARunFromStage1GoesOnToTheFinalEscapeTheEndingsAndTheTitle) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  const Stage7End end = PlayStage7(Seed(), true, false);
+  Game game;
+  const Stage7End end = PlayStage7(game, Seed(), true, false);
   ASSERT_TRUE(end.destroyed);
   ASSERT_TRUE(end.done);
   EXPECT_TRUE(end.lastSequence);
   EXPECT_FALSE(end.toBeContinued);
   EXPECT_TRUE(end.endingScene);
   EXPECT_FALSE(end.gameOver);
+  // On through the escape and the endings to the game-over screen and the
+  // title, the scenes in their order.
+  playthrough::Pilot pilot;
+  std::vector<int32_t> scenes = {g_stageNo};
+  for (int turn = 0; turn < 30000 && TaskFind(TASK_TITLE, 0) == nullptr; ++turn) {
+    pilot.Steer();
+    if (!game.Turns(1)) break;
+    if (g_stageNo != scenes.back()) scenes.push_back(g_stageNo);
+  }
+  EXPECT_NE(TaskFind(TASK_TITLE, 0), nullptr) << "no title after the endings";
+  std::string order;
+  for (int32_t s : scenes) order += " " + std::to_string(s);
+  std::printf("[ run ] after stage 7:%s\n", order.c_str());
+  // The escape (99), then endings 2, 3, 4, 6, 5, 7 and 8 (100-106), then the title.
+  const std::vector<int32_t> endings = {99, 100, 101, 102, 104, 103, 105, 106};
+  ASSERT_GE(scenes.size(), endings.size());
+  EXPECT_EQ(std::vector<int32_t>(scenes.begin(), scenes.begin() + long(endings.size())), endings) << order;
+  EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
 }
 
 TEST(Stage7Run, TheSameSeedPlaysTheSameRun) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  const Stage7End a = PlayStage7(5, false, false);
-  const Stage7End b = PlayStage7(5, false, false);
+  Game first, second;
+  const Stage7End a = PlayStage7(first, 5, false, false);
+  const Stage7End b = PlayStage7(second, 5, false, false);
   EXPECT_TRUE(a.destroyed);
   EXPECT_TRUE(a == b) << "turns " << a.turns << "/" << b.turns << " score " << a.score << "/" << b.score;
 }
