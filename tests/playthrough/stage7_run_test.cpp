@@ -145,9 +145,15 @@ TEST(Stage7Run, ARunFromStage1GoesOnToTheFinalEscapeTheEndingsAndTheTitle) {
 
 TEST(Stage7Run, TheSameSeedPlaysTheSameRun) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
-  Game first, second;
-  const Stage7End a = PlayStage7(first, 5, false, false);
-  const Stage7End b = PlayStage7(second, 5, false, false);
+  Stage7End a, b;
+  {
+    Game game;
+    a = PlayStage7(game, 5, false, false);
+  }
+  {
+    Game game;
+    b = PlayStage7(game, 5, false, false);
+  }
   EXPECT_TRUE(a.destroyed);
   EXPECT_TRUE(a == b) << "turns " << a.turns << "/" << b.turns << " score " << a.score << "/" << b.score;
 }
