@@ -143,10 +143,8 @@ void Stage7::Update() {
     CreateScene(SCENE_GAME_OVER, 0);
     handOver = false;
   }
-  if (handOver && RunHandOver() == HANDOVER_STOP) {
-    if (!alive) return;  // handed over to the ending
-    handOver = false;
-  }
+  // Handed over to the ending, or waiting for a fade task that is missing.
+  if (handOver && RunHandOver() == HANDOVER_STOP) return;
   if (tunnelOn == 1 && zoom >= 0.23f) {
     zoom = 0.0f;
     counter = 0;
