@@ -3,6 +3,8 @@
 #include "combat/bosses/boss1.h"
 #include "combat/bosses/boss2.h"
 #include "combat/bosses/boss3.h"
+#include "combat/bosses/boss6.h"
+#include "combat/bosses/boss4.h"
 #include "combat/enemies/enemy.h"
 #include "combat/large/kinds_chain.h"
 #include "combat/large/kinds_ground.h"
@@ -19,6 +21,8 @@ constexpr std::span<const LargeKindRow> kTables[] = {
     kBoss1Kinds,
     kBoss2Kinds,
     kBoss3Kinds,
+    kBoss6Kinds,
+    kBoss4Kinds,
 };
 
 constexpr LargeKindRow kPlainKind{.first = 0, .last = -1};

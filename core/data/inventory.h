@@ -65,9 +65,10 @@ inline constexpr Map kMaps[] = {
     // Every cell is drawn; sheet columns 0-2 hold the side pieces.
     {"mother", 30, 20, 20, 30, 30, kNoEmpty, BossCell::Tile, 0, 0, 3, -1, -1},
     // The scroll reaches file row ~47 at the warning (frame 14300) and row ~4
-    // when it stops; the boss must come between those, and before the
-    // backdrop pieces that look for its body arrive at frame 15200.
-    {"stage6-1", 1000, 40, 40, 1000, 1000, 2, BossCell::Once, 20, 45, 0, -1, -1},
+    // when it stops. The boss body rides down with the map until then, 32 px
+    // a row: from a row in 10-25 it comes to rest in the upper half of the
+    // screen with its belts below it (from row 17, at about y 100).
+    {"stage6-1", 1000, 40, 40, 1000, 1000, 2, BossCell::Once, 10, 25, 0, -1, -1},
     {"stage6-2", 120, 22, 22, 27, 120, 0, BossCell::Tile, 0, 0, 0, -1, -1},
     {"stage-b", 1100, 22, 22, 16, 1100, kNoEmpty, BossCell::Tile, 0, 0, 0, -1, -1},
     // The escape scene draws its sprites of the stage-6 boss from the slot

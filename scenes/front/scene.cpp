@@ -294,8 +294,8 @@ void Scene::StandardTallyLine(int32_t frame) {
 void Scene::CleanUp() {
   const CleanUpRow* row = CleanUpOf(sceneId);
   if (row == nullptr) return;
-  if (row->stopMusic != 0) SendMusicCommand(MUSIC_STOP, nullptr, 0.0f);
   BeforeCleanUp();
+  if (row->stopMusic != 0) SendMusicCommand(MUSIC_STOP, nullptr, 0.0f);
   if (row->onlyTowards != SCENE_TITLE && NextSceneOf(sceneId).next != row->onlyTowards) return;
   for (int32_t i = 0; i < row->typeCount; ++i) DeleteOthersOfType(row->types[i]);
 }

@@ -7,6 +7,8 @@
 #include "combat/bosses/boss2.h"
 #include "combat/enemies/enemy.h"
 #include "combat/bosses/boss3.h"
+#include "combat/bosses/boss4.h"
+#include "combat/bosses/boss6.h"
 #include "combat/bosses/boss7.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/control_player.h"
@@ -71,8 +73,20 @@ TaskEx* Stage7Target() {
   return TaskFindKind(TASK_ENEMY, KIND_FINAL_BOSS);
 }
 
+// Stage 6: the body; once it is gone, the core when it has sunk bare.
+TaskEx* Stage6Target() {
+  if (TaskEx* body = TaskFindKind(TASK_ENEMY, KIND_BOSS6)) return body;
+  TaskEx* core = TaskFindKind(TASK_ENEMY, KIND_BOSS6_CORE);
+  if (core != nullptr && g_stagePhase != PHASE_PLAY && g_stagePhase != PHASE_WARNING && core->hp < 2000.0f)
+    return core;
+  return nullptr;
+}
+
 TaskEx* BossTarget() {
   if (g_stageNo == STAGE_3) return Stage3Target();
+  if (g_stageNo == STAGE_6) return Stage6Target();
+  // Stage 4: the body, once it can be hit (its legs hang below it).
+  if (g_stageNo == STAGE_4) return TaskFindKind(TASK_ENEMY, KIND_BOSS4);
   if (g_stageNo == STAGE_7) return Stage7Target();
   TaskEx* body = nullptr;
   for (int32_t kind : {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, KIND_BOSS1}) {
@@ -91,7 +105,8 @@ std::vector<Wall> WallsOnField() {
   std::vector<Wall> walls;
   for (TaskEx& t : TasksOf(TASK_TILE)) {
     const auto& tile = static_cast<const StageBG2&>(t);
-    if (tile.solid == 0 || tile.hitW <= 0.0f) continue;
+    // Stage 4's walls are points but for a few: the ship must not hold one.
+    if (tile.solid == 0 || (tile.hitW <= 0.0f && g_stageNo != STAGE_4)) continue;
     walls.push_back({tile.x + float(tile.counter2), tile.y, 0.0f, tile.speed, tile.hitW, tile.hitH});
   }
   // The escape's dead line: everything below it destroys the ship; it climbs

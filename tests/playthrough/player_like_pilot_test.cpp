@@ -12,6 +12,7 @@
 //   another shortest key press, in turns)
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +43,24 @@ std::string LargeCraftOnField() {
       if (e->kind < 90) continue;
       char row[48];
       std::snprintf(row, sizeof row, " %d(%.0f,%.0f)", e->kind, e->x, e->y);
+      out += row;
+    }
+  }
+  return out;
+}
+
+// What stands within 48 px of the ship, as " type:kind(x,y)".
+std::string NearTheShip() {
+  std::string out;
+  TaskInfo ship;
+  if (!ShipInfo(&ship)) return out;
+  for (int type : {TASK_ENEMY, TASK_ENEMYSHOT, TASK_TILE, TASK_DECOR}) {
+    for (TaskEx& e : TasksOf(type)) {
+      if (std::fabs(e.x + (type == TASK_TILE ? float(e.counter2) : 0.0f) - ship.x) > 48.0f + e.hitW ||
+          std::fabs(e.y - ship.y) > 48.0f + e.hitH)
+        continue;
+      char row[64];
+      std::snprintf(row, sizeof row, " %d:%d(%.0f,%.0f)", type, e.kind, e.x, e.y);
       out += row;
     }
   }
@@ -82,6 +101,10 @@ constexpr StageRun kStage1Run{1, 0, 9000};
 constexpr StageRun kStage2Run{2, 0, 11000};
 // About 12,000 frames to the boss, and the clock stands while a ship falls.
 constexpr StageRun kStage3Run{3, 12000, 15000};
+// About 15,000 frames to the boss's map cell, after the warning at 14,300.
+constexpr StageRun kStage6Run{6, 14300, 18000};
+// 14,200 frames to the boss request, and the clock stands while a ship falls.
+constexpr StageRun kStage4Run{4, 14200, 16500};
 // The final boss wakes after frame 1600, under the warning.
 constexpr StageRun kStage7Run{7, 1600, 2500, PHASE_WARNING};
 
@@ -104,9 +127,16 @@ RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
   std::vector<unsigned> shotFrames = NumbersOf("KV_PILOT_SHOT_FRAMES");
   // About 6,000 frames to the boss, plus the time the clock stands while a
   // shot-down ship falls.
+  bool down = false;
   for (int turn = 0; turn < stage.turns; ++turn) {
     pilot.Steer();
     if (!game.Turns(1)) break;
+    if (trace) {
+      auto* ship = TaskFind<TaskEx>(TASK_PLAYER, 0);
+      const bool nowDown = ship != nullptr && ship->state == STATE_PLAYER_DOWN;
+      if (nowDown && !down) std::printf("  seed %u: ship hit at frame %u by:%s\n", seed, g_stageFrame, NearTheShip().c_str());
+      down = nowDown;
+    }
     auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
     if (control == nullptr && lives < 0) continue;
     const int now = control != nullptr ? control->GetLives() : 0;
@@ -173,6 +203,24 @@ TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
 TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
+}
+
+// Started at stage 6 from the menu's start digit.
+TEST(PlayerLikePilot, ReachesStage6sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage6Run);
+}
+
+// Started at stage 4 from the menu's start digit. Off for now: the script
+// brings two weapon capsules before the floating formations and keeps
+// quiet but for a lone drifting target while they pass, yet each
+// formation's hatch (the stage's own, not the script's) sends nine divers
+// that turn into homing missiles at the ship, and they take its three
+// ships on most seeds before frame 6000 (two of seven reach the boss).
+// Run it with --gtest_also_run_disabled_tests.
+TEST(PlayerLikePilot, DISABLED_ReachesStage4sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage4Run);
 }
 
 // Started at stage 7 from the menu's start digit: the tunnel's waves and

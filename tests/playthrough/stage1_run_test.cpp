@@ -1,8 +1,9 @@
 // Stage 1 played through from the title on NORMAL by the scripted pilot:
 // the launch glide, play, the warning, the boss request and fight, the
 // boss's death by the ship's own fire, the clear tally, the hand-over to
-// stage 2, the run going on through stage 2 to its own hand-over, with no
-// message box and a bounded task list.
+// stage 2, the run going on through stages 2 and 3, the bonus stage and
+// stage 4, each to its own hand-over, with no message box and a bounded
+// task list.
 //
 //   ./build/tests/test_playthrough --gtest_filter='Stage1Run.*'
 //   KV_PLAYTHROUGH_SHOT=/tmp/run ./build/tests/test_playthrough ...
@@ -226,9 +227,22 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
   EXPECT_LT(stage2.peakTasks, 600u);
   std::printf("[ run ] through stage 2: %u turns, %d lives added\n", game.TurnCount(), pilot.LivesAdded());
 
-  // While the scene after stage 2 is a stand-in, it ends the run on the
+  // On through stage 3, the bonus stage and stage 4, each to its hand-over.
+  for (const int32_t stage : {STAGE_3, STAGE_BONUS, STAGE_4}) {
+    if (g_stageNo != stage) break;
+    playthrough::StageRun next(game, pilot);
+    ASSERT_TRUE(next.PlayStage(stage, 26000)) << "stage " << stage << " did not end after " << game.TurnCount()
+                                               << " turns";
+    EXPECT_TRUE(next.seen[PHASE_BOSS_DESTROYED].seen) << stage;
+    EXPECT_TRUE(next.seen[PHASE_NEXT_SCENE].seen) << stage;
+    EXPECT_LT(next.peakTasks, 900u) << stage;
+    std::printf("[ run ] through stage %d: %u turns, %d lives added\n", stage, game.TurnCount(), pilot.LivesAdded());
+  }
+  EXPECT_EQ(g_stageNo, STAGE_5);
+
+  // While the scene after stage 4 is a stand-in, it ends the run on the
   // game-over screen, which without input returns to the title.
-  if (TaskFind(TASK_GAMEOVER, 0) != nullptr || TaskFindKind(TASK_SCENE, SCENE_STAGE3) != nullptr) {
+  if (TaskFind(TASK_GAMEOVER, 0) != nullptr || TaskFindKind(TASK_SCENE, SCENE_STAGE5) != nullptr) {
     game.ReleaseKeys();
     for (int i = 0; i < 600 && TaskFind(TASK_TITLE, 0) == nullptr; ++i) {
       ASSERT_TRUE(game.Turns(1));

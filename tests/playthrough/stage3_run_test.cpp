@@ -2,7 +2,7 @@
 // stage 3 with the menu's start digit (a save that allows it): the serpent
 // and the jump of the clock to 4800, the set pieces, the warning, the boss
 // request and the wide ship's death by the ship's own fire, the tally and the
-// hand-over to the bonus stage (not built yet: the game-over screen), with
+// hand-over to the bonus stage, with
 // no message box and a bounded task list.
 //
 //   ./build/tests/test_playthrough --gtest_filter='Stage3Run.*'
@@ -22,6 +22,7 @@
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
 #include "scenes/factory.h"
+#include "scenes/stages/bonus/bonus.h"
 #include "scenes/stages/stage3/stage3.h"
 #include "tests/harness/boss_fight.h"
 #include "tests/harness/harness.h"
@@ -64,7 +65,7 @@ RunSeen PlayStage3(unsigned seed, Game& game) {
   playthrough::Pilot pilot;
   int32_t lastPhase = g_stagePhase;
   bool serpentShot = false, longShipShot = false, bossShot = false;
-  for (int turn = 0; turn < 26000 && TaskFind(TASK_GAMEOVER, 0) == nullptr; ++turn) {
+  for (int turn = 0; turn < 26000 && TaskFind(TASK_GAMEOVER, 0) == nullptr && g_stageNo == STAGE_3; ++turn) {
     pilot.Steer();
     if (!game.Turns(1)) break;
     const int32_t phase = g_stagePhase;
@@ -132,8 +133,8 @@ TEST(Stage3Run, FromTheTitleThroughTheSerpentTheBossAndTheTallyToTheNextScene) {
   EXPECT_EQ(run.directorTallyGrey, 128);
   EXPECT_EQ(run.layerTallyGrey, 96);
   EXPECT_TRUE(run.nextScene);
-  ASSERT_NE(TaskFind(TASK_GAMEOVER, 0), nullptr) << "no hand-over after " << run.turns << " turns";
-  EXPECT_EQ(g_stageNo, 8);  // the bonus stage's spawner
+  EXPECT_EQ(g_stageNo, STAGE_BONUS) << "no hand-over after " << run.turns << " turns";
+  EXPECT_NE(dynamic_cast<Bonus*>(TaskFind<TaskEx>(TASK_SCENE, 0)), nullptr);
   EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
   EXPECT_LT(run.peakTasks, 900u);
 }

@@ -373,17 +373,22 @@ void SegmentPiece(const Cell& c) {
 struct SkylineCtx {
   uint32_t seed;
 };
+// The stage-6 backdrop is designed 640 texels wide but its sheet holds 512:
+// it is drawn here squeezed into the sheet (towers and windows counted for
+// the 640 width), and the game stretches it back by 640 / 512.
+constexpr int kSkylineTowers = 16 * 640 / 512;    // 20 across the sheet
+constexpr int kSkylineWindows = 128 * 640 / 512;  // 160
 void SkylineTexel(double u, double v, const void* p, double out[4]) {
   const auto& c = *static_cast<const SkylineCtx*>(p);
-  const double towers = NoiseXY(u, 0.5, 16, 1, c.seed);
+  const double towers = NoiseXY(u, 0.5, kSkylineTowers, 1, c.seed);
   const double top = 0.25 + 0.45 * std::floor(towers * 5) / 5;
   if (v < top) {
     out[3] = 0;
     return;
   }
   const double n = FbmXY(u, v, 8, 2, 3, c.seed + 3);
-  const double win = (std::fmod(u * 128, 1.0) < 0.4 && std::fmod(v * 24, 1.0) < 0.4 &&
-                      NoiseXY(u, v, 128, 24, c.seed + 5) > 0.72)
+  const double win = (std::fmod(u * kSkylineWindows, 1.0) < 0.4 && std::fmod(v * 24, 1.0) < 0.4 &&
+                      NoiseXY(u, v, kSkylineWindows, 24, c.seed + 5) > 0.72)
                          ? 1.0
                          : 0.0;
   const double k = 0.45 + 0.3 * n;

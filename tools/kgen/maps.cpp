@@ -60,9 +60,11 @@ Grid Stage2Ground() {
   static constexpr Layer kDetail[] = {{24, 63, 18}};
   return Floor(22, 32, 0, 15, kDetail, 0x5201);
 }
+// The bonus stage's ground scrolls a row every 32 px: about 205 rows
+// before the clock runs out at any speed, so it never shows a row twice.
 Grid BonusGround() {
   static constexpr Layer kDetail[] = {{16, 63, 15}};
-  return Floor(22, 32, 0, 15, kDetail, 0xB001);
+  return Floor(22, 220, 0, 15, kDetail, 0xB001);
 }
 
 // Puts the 3x3 block whose north-west tile is `nw` (tiles nw..nw+2 in each
@@ -202,28 +204,49 @@ constexpr int kFloor6[] = {12, 13, 18, 23, 25, 42, 47, 52, 53};
 constexpr int kWall6[] = {3, 4, 5, 6, 11, 14, 26, 51, 54};
 
 // Stage 6 (2 empty): floor patches, rare wall blocks, turrets and a few
-// large guns over the 1280-px field; the rows near the top stay clear for
-// the boss, whose cell comes after the warning.
+// tanks over the 1280-px field. Rows 340-670 come while the scroll races at
+// speed 6 (about frames 7000-9000): the trench is bare there but for its
+// floor, so nothing rams the ship at that speed. Rows below 230 come from
+// about frame 12400 on, while the sinking core lies bare at the bottom,
+// following the ship and firing: they stay bare too, and so do the rows
+// near the top for the boss, whose cell comes after the warning.
 Grid Stage6Field() {
   Rng rng(0x5601);
   Grid g(40, 1000, 2);
   for (int r = 995; r > 48; --r) {
+    const bool race = (r >= 340 && r <= 670) || r < 230;
     if (rng.Chance(22)) {
       const int c0 = rng.Below(40), cw = rng.Range(2, 6);
       for (int c = c0; c < c0 + cw; ++c) g.at(r, c % 40) = Pick(rng, kFloor6);
     }
-    if (rng.Chance(4)) {
+    // No walls while the scroll speeds up into the race (rows 640-720).
+    if (rng.Chance(3) && !race && (r < 640 || r > 720)) {
       const int c0 = rng.Below(39);
       g.at(r, c0) = Pick(rng, kWall6);
       g.at(r, c0 + 1) = Pick(rng, kWall6);
     }
-    if (rng.Chance(12)) g.at(r, rng.Below(40)) = Pick(rng, kTurrets);
-    if (r % 97 == 0) g.at(r, rng.Below(40)) = 41;
+    if (rng.Chance(4) && !race) g.at(r, rng.Below(40)) = Pick(rng, kTurrets);
+    // The tanks come early, while the scroll is slow.
+    if (r % 97 == 0 && r > 700) g.at(r, rng.Below(40)) = 41;
   }
-  // File row 26 comes about frame 14950: after the warning, before the
-  // backdrop pieces of frame 15200. Column 9 puts the body (x + 40) at the
-  // screen's centre.
-  const int bossRow = 26;
+  // The heavy craft (103 and 104, worth an extend when shot quickly) in the
+  // slow stretches, and a few drifting mines (653).
+  static constexpr int kHeavyRows[][3] = {{905, 8, 12}, {262, 9, 11}};
+  for (const auto& h : kHeavyRows) {
+    g.at(h[0], h[1]) = 48;
+    g.at(h[0], h[2]) = 49;
+  }
+  for (int r : {930, 800, 720})
+    for (int c = 14; c < 20; c += 2) g.at(r, c) = 50;
+  // Before the core lies bare (about frame 11800): rows of small guns right
+  // across the field, slow to open fire, each leaving a weapon item; a ship
+  // that shoots them meets the core with its missiles up.
+  for (int r : {296, 284, 272})
+    for (int c = 1; c < 40; c += 4) g.at(r, c) = 8;
+  // File row 17 comes about frame 15250, after the warning; the body rides
+  // down with the rows left (about 13 of them) and stops near y 100, its
+  // belts below it. Column 9 puts the body (x + 40) at the screen's centre.
+  const int bossRow = 17;
   g.at(bossRow, 9) = inv::kBossCellValue;
   return g;
 }

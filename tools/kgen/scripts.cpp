@@ -39,9 +39,11 @@ constexpr Plan kPlans[] = {
     {"stage2", {{400, 9700}, {0, 0}}, 1, 160, 300, {0, 1, 2, 3, 4, 5, 6, 50}, 8, 0x1002},
     // Stage 3 keeps quiet while the long ship's guns pass (6600 on).
     {"stage3", {{600, 1750}, {4900, 6400}}, 2, 150, 280, {0, 1, 2, 3, 5, 6, 7, 55}, 8, 0x1003},
-    {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6, 60}, 8, 0x1004},
+    {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6, 60}, 8, 0x1004},  // laid by hand
     {"stage5", {{500, 7300}, {9900, 10250}}, 2, 180, 320, {0, 1, 2, 3, 4, 7, 69}, 7, 0x1005},
-    {"stage6", {{1000, 13000}, {0, 0}}, 1, 400, 700, {0, 1, 2, 3}, 4, 0x1006},
+    // Stage 6 brings its enemies from its map: the script only adds a few
+    // waves of divers, none once the sinking core lies bare (about 12600).
+    {"stage6", {{1000, 10000}, {0, 0}}, 1, 2500, 3500, {0, 1}, 2, 0x1006},
     {"stage7", {{40, 150}, {1001, 1500}}, 2, 40, 50, {0, 1}, 2, 0x1007},
     {"st-bonus", {{100, 1450}, {0, 0}}, 1, 120, 200, {0, 1, 2, 3}, 4, 0x1008},
     {"st-ending1", {{100, 1150}, {0, 0}}, 1, 60, 120, {300, 301, 302, 303}, 4, 0x1009},
@@ -107,6 +109,55 @@ constexpr Wave kStage1Waves[] = {
     {5300, 0, 4, 12, 320, 0, 0, 0},       // a last column of divers
 };
 
+// Stage 4: the dash ends at 600. Two drifting targets that carry weapon
+// capsules come first, among light waves, so the weapon is at its best
+// before the floating formations (1599-5599, from the stage itself) bring
+// their tanks and the homing divers of their hatches; while they pass the
+// script sends only a drifting target (another capsule) between two
+// formations, on alternate sides, to draw the ship away from them. Over the wall map (from 6363) light waves and a
+// capsule now and then, one wave at a time; nothing after 12900 (the
+// warning comes at 13600). Kind 94 is placed 300 px left of its record in
+// this stage.
+constexpr Wave kStage4Waves[] = {
+    {700, 0, 4, 12, 200, 0, 0, 0},        // divers, a column
+    {760, 94, 1, 0, 620, 0, 0, 0},        // a drifting target with a capsule, at x 320
+    {900, 2, 4, 16, 440, 0, 0, 0},        // weavers
+    {1050, 94, 1, 0, 520, 0, 0, 0},       // the second capsule, at x 220
+    {1200, 1, 4, 12, 480, 0, 0, 0},       // divers drifting left
+    {1350, 3, 3, 14, 160, 0, 0, 0},       // zigzag
+    {1800, 94, 1, 0, 620, 0, 0, 0},       // x 320
+    {2200, 94, 1, 0, 420, 0, 0, 0},       // x 120
+    {2600, 94, 1, 0, 620, 0, 0, 0},
+    {3000, 94, 1, 0, 420, 0, 0, 0},
+    {3400, 94, 1, 0, 620, 0, 0, 0},
+    {3800, 94, 1, 0, 420, 0, 0, 0},
+    {4200, 94, 1, 0, 620, 0, 0, 0},
+    {4600, 94, 1, 0, 420, 0, 0, 0},
+    {5000, 94, 1, 0, 620, 0, 0, 0},
+    {6600, 5, 3, 18, 240, 0, 0, 0},       // swingers
+    {6900, 6, 3, 18, 400, 0, 0, 0},
+    {7200, 94, 1, 0, 620, 0, 0, 0},
+    {7500, 0, 4, 12, 320, 0, 0, 0},
+    {7800, 2, 4, 16, 200, 0, 0, 0},
+    {8100, 7, 3, 0, 200, 0, 120, 0},      // slow entries, a line of three
+    {8400, 1, 4, 12, 480, 0, 0, 0},
+    {8700, 93, 1, 0, 320, 0, 0, 0},       // a breathing pod
+    {9000, 3, 4, 14, 240, 0, 0, 0},
+    {9300, 6, 3, 18, 440, 0, 0, 0},
+    {9600, 0, 4, 12, 160, 0, 0, 0},
+    {9900, 2, 4, 16, 480, 0, 0, 0},
+    {10200, 94, 1, 0, 620, 0, 0, 0},
+    {10500, 5, 3, 18, 200, 0, 0, 0},
+    {10800, 7, 3, 0, 240, 0, 120, 0},
+    {11100, 1, 4, 12, 160, 0, 0, 0},
+    {11400, 3, 4, 14, 400, 0, 0, 0},
+    {11700, 0, 4, 12, 320, 0, 0, 0},
+    {12000, 2, 4, 16, 240, 0, 0, 0},
+    {12300, 6, 3, 18, 480, 0, 0, 0},
+    {12600, 94, 1, 0, 620, 0, 0, 0},
+    {12900, 0, 4, 12, 200, 0, 0, 0},
+};
+
 // Stage 7: the final boss is requested at 161 and wakes after 1600. A few
 // light waves greet the ship as it enters the tunnel, before the request;
 // the spawner stands still from the request until the warning at 1000 (a
@@ -131,6 +182,7 @@ struct Laid {
 };
 constexpr Laid kLaid[] = {
     {"stage1", kStage1Waves},
+    {"stage4", kStage4Waves},
     {"stage7", kStage7Waves},
 };
 
