@@ -23,6 +23,7 @@
 #include "combat/player/score.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
+#include "scenes/stages/stage6/stage6.h"
 #include "scenes/stages/stage7/stage7.h"
 #include "tests/harness/harness.h"
 #include "tests/playthrough/pilot.h"
@@ -156,6 +157,33 @@ TEST(Stage7Run, TheSameSeedPlaysTheSameRun) {
   }
   EXPECT_TRUE(a.destroyed);
   EXPECT_TRUE(a == b) << "turns " << a.turns << "/" << b.turns << " score " << a.score << "/" << b.score;
+}
+
+// A run begun at stage 6 flies on into stage 7: stage 6's tile layer goes
+// on under the tunnel, and the run, begun after stage 3, ends in "TO BE
+// CONTINUED" and the game-over screen.
+TEST(Stage7Run, FromStage6IntoStage7WithItsTileLayerToTheGameOverScreen) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  Game game;
+  harness::Options options;
+  options.seed = Seed();
+  options.nullRenderer = true;
+  ASSERT_TRUE(harness::StartRunAt(game, STAGE_6, DIFF_NORMAL, options));
+  playthrough::Pilot pilot;
+  playthrough::StageRun six(game, pilot);
+  ASSERT_TRUE(six.PlayStage(STAGE_6, 26000));
+  ASSERT_NE(TaskFind<TaskEx>(TASK_SCENE, 0), nullptr);
+  ASSERT_NE(dynamic_cast<Stage7*>(TaskFind<TaskEx>(TASK_SCENE, 0)), nullptr) << "stage 6 hands over to stage 7";
+  game.Turns(1);
+  EXPECT_NE(TaskFind<StageBG6>(TASK_BACKGROUND, 0), nullptr) << "the tile layer lives on";
+  playthrough::StageRun seven(game, pilot);
+  seven.photos = {{60, "from6"}};
+  ASSERT_TRUE(seven.PlayStage(STAGE_7, 20000));
+  EXPECT_TRUE(seven.seen[PHASE_BOSS_DESTROYED].seen);
+  EXPECT_EQ(seven.texts.count("TO BE CONTINUED"), 1u);
+  EXPECT_NE(TaskFind(TASK_GAMEOVER, 0), nullptr);
+  EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
+  EXPECT_LT(std::max(six.peakTasks, seven.peakTasks), 900u);
 }
 
 }  // namespace
