@@ -12,6 +12,7 @@
 #include "scenes/stages/stage2/stage2.h"
 #include "scenes/stages/stage3/stage3.h"
 #include "scenes/stages/stage4/stage4.h"
+#include "scenes/stages/stage5/stage5.h"
 #include "scenes/stages/stage6/stage6.h"
 #include "scenes/stages/stage7/stage7.h"
 
@@ -45,6 +46,7 @@ constexpr SceneMaker kMakers[] = {
     {SCENE_STAGE1, [](int32_t arg) { TaskNew<Stage1>(kScenePriority, arg); }},
     {SCENE_STAGE2, [](int32_t arg) { TaskNew<Stage2>(kScenePriority, arg); }},
     {SCENE_STAGE3, [](int32_t arg) { TaskNew<Stage3>(kScenePriority, arg); }},
+    {SCENE_STAGE5, [](int32_t arg) { TaskNew<Stage5>(kScenePriority, arg); }},
     {SCENE_STAGE6, [](int32_t arg) { TaskNew<Stage6>(kScenePriority, arg); }},
     {SCENE_BONUS, [](int32_t arg) { TaskNew<Bonus>(kScenePriority, arg); }},
     {SCENE_STAGE4, [](int32_t arg) { TaskNew<Stage4>(kScenePriority, arg); }},

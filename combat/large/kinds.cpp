@@ -3,6 +3,7 @@
 #include "combat/bosses/boss1.h"
 #include "combat/bosses/boss2.h"
 #include "combat/bosses/boss3.h"
+#include "combat/bosses/boss5.h"
 #include "combat/bosses/boss6.h"
 #include "combat/bosses/boss4.h"
 #include "combat/enemies/enemy.h"
@@ -21,6 +22,7 @@ constexpr std::span<const LargeKindRow> kTables[] = {
     kBoss1Kinds,
     kBoss2Kinds,
     kBoss3Kinds,
+    kBoss5Kinds,
     kBoss6Kinds,
     kBoss4Kinds,
 };

@@ -27,9 +27,6 @@ bool InEnding() { return g_stageNo >= STAGE_ENDING1; }
 
 // ---- What the contact test and the draw read --------------------------------
 
-bool NoContact(int32_t enemyClass) {
-  return enemyClass == 1 || enemyClass == 4 || (enemyClass >= 10 && enemyClass <= 19);
-}
 // Enemy kinds that a solid object wears down by 1200 (and that count the
 // stage's special bonus through g_bossStartFrame): these ordinary kinds and
 // the large kinds whose rows say so.
@@ -737,8 +734,12 @@ void Object::LeaveScreen() {
   Delete();
 }
 
+bool Object::Solid() const noexcept {
+  return !(enemyClass == 1 || enemyClass == 4 || (enemyClass >= 10 && enemyClass <= 19));
+}
+
 void Object::Collide() {
-  if (NoContact(enemyClass)) return;
+  if (!Solid()) return;
   ForEachShipHit(*this, [](TaskEx& ship) {
     static_cast<Player&>(ship).Damage(kDamageHeavy);
     return true;

@@ -66,6 +66,8 @@ class Object : public TaskEx {
 
   // The contact test, run first in every update.
   void Collide();
+  // Whether the contact test runs: the object is an obstacle, not decoration.
+  bool Solid() const noexcept;
   // Hit points down; at 0 the object is destroyed.
   void Damage(float amount);
   // 1 when the box overlaps the box of any map tile, else 0 (side is not read).

@@ -8,6 +8,7 @@
 #include "combat/enemies/enemy.h"
 #include "combat/bosses/boss3.h"
 #include "combat/bosses/boss4.h"
+#include "combat/bosses/boss5.h"
 #include "combat/bosses/boss6.h"
 #include "combat/bosses/boss7.h"
 #include "combat/enemies/enemy_shot.h"
@@ -84,6 +85,12 @@ TaskEx* Stage6Target() {
 
 TaskEx* BossTarget() {
   if (g_stageNo == STAGE_3) return Stage3Target();
+  // Stage 5: the rival fighter while it can be hit, the easy core once open.
+  if (g_stageNo == STAGE_5) {
+    if (TaskEx* fighter = TaskFindKind(TASK_ENEMY, KIND_BOSS5)) return fighter;
+    TaskEx* core = TaskFindKind(TASK_ENEMY, KIND_BOSS5_EASY);
+    return core != nullptr && core->hp < kShieldedHp ? core : nullptr;
+  }
   if (g_stageNo == STAGE_6) return Stage6Target();
   // Stage 4: the body, once it can be hit (its legs hang below it).
   if (g_stageNo == STAGE_4) return TaskFindKind(TASK_ENEMY, KIND_BOSS4);
@@ -108,6 +115,15 @@ std::vector<Wall> WallsOnField() {
     // Stage 4's walls are points but for a few: the ship must not hold one.
     if (tile.solid == 0 || (tile.hitW <= 0.0f && g_stageNo != STAGE_4)) continue;
     walls.push_back({tile.x + float(tile.counter2), tile.y, 0.0f, tile.speed, tile.hitW, tile.hitH});
+  }
+  // Solid scenery (stage 5's falling debris) is a wall that moves: the ship
+  // breaks on it as on a wall tile.
+  for (TaskEx& t : TasksOf(TASK_DECOR)) {
+    const auto* o = dynamic_cast<const Object*>(&t);
+    if (o == nullptr || o->kind == OBJ_ESCAPE_BEAM || o->hitW <= 0.0f || o->hitH <= 0.0f) continue;
+    const int32_t c = o->enemyClass;
+    if (c == 1 || c == 4 || (c >= 10 && c <= 19)) continue;  // no contact
+    walls.push_back({o->x, o->y, 0.0f, o->speed, o->hitW, o->hitH});
   }
   // The escape's dead line: everything below it destroys the ship; it climbs
   // a pixel every 4 frames.
@@ -137,8 +153,10 @@ void Pilot::Gather(float* targetX) {
   do {
     TaskEx* e = Ex(t);
     if (e->type == TASK_ENEMYSHOT) {
-      const auto* s = static_cast<const EnemyShot*>(e);
-      threats_.push_back({s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f)});
+      // Most are bullets; the stage-5 rival's beams are enemies that hurt as bullets do.
+      const auto* s = dynamic_cast<const EnemyShot*>(e);
+      const float vx = s != nullptr ? s->velX : 0.0f, vy = s != nullptr ? s->velY : 0.0f;
+      threats_.push_back({e->x, e->y, vx, vy, std::max(e->hitW, 3.0f), std::max(e->hitH, 3.0f)});
     } else if (e->type == TASK_ENEMY) {
       threats_.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH});
       // Go for the lowest enemy in front of the ship.
@@ -173,7 +191,9 @@ float Pilot::Danger(float x, float y, float dx, float dy) const {
 
 void Pilot::Steer() {
   uint8_t keys[plat::kKeyCount] = {};
-  if (auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0)) {
+  // Not once an easy run has ended: its lives are being counted.
+  auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
+  if (control != nullptr && g_stagePhase != PHASE_EASY_END) {
     if (control->GetLives() <= 1) {
       control->AddLife();
       ++livesAdded_;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/enemies/enemy.h"
 #include "combat/enemies/enemy_shot.h"
 #include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
+#include "scenes/stages/object.h"
 #include "tests/harness/harness.h"
 #include "tests/playthrough/pilot.h"
 
@@ -16,6 +18,11 @@ namespace {
 // How far past the present the pilot follows what it saw moving: a glance
 // ahead along each bullet's line, as a player reads a stream coming in.
 constexpr int kGlance = 8;
+// Walls falling at least this fast are watched this far above the ship.
+constexpr float kFallingWall = 2.0f;
+constexpr float kFallingReach = 240.0f;
+constexpr int kFallingTurns = 24;
+constexpr float kSideStep = 8.0f;
 constexpr float kShipHalf = 4.0f;
 // The room it keeps: more than the scripted pilot, since what it sees is old.
 constexpr float kRoom = 8.0f;
@@ -40,6 +47,7 @@ constexpr float kWantClearOfGuns = 100.0f;
 // nose, so a player keeps clear of its drawn hull (nose 200 px above it).
 constexpr int32_t kGiantShipKind = 1042;
 constexpr float kGiantHalfW = 96.0f, kGiantHalfH = 150.0f, kGiantCentreUp = 100.0f;
+constexpr float kNoseColumnHalf = 40.0f, kWantClearOfNose = 90.0f;
 // Keeping this far from the side edges leaves a way out.
 constexpr float kEdgeRoom = 100.0f;
 // Guns that aim at the ship and hold their fire while it is close: a
@@ -49,6 +57,16 @@ constexpr float kEdgeRoom = 100.0f;
 constexpr int32_t kAimingGunKind = 207;
 constexpr int kGunsToSweepFrom = 3;
 constexpr float kSweepHalf = 80.0f;
+
+// Missiles, known by their look (the giant ship's darts turn into them): a
+// player knows one turns after the ship, so does not trust where it points.
+constexpr int32_t kDartKind = 34;
+bool Homing(int32_t kind) { return kind == KIND_MISSILE || kind == kDartKind; }
+// A missile on the screen this near and coming on: a player keeps moving
+// sideways across its path, never waiting in line with it.
+constexpr float kMissileNear = 220.0f;
+// The gap a player leaves around solid scenery drifting over the field.
+constexpr float kWantClearOfScenery = 48.0f;
 
 void Press(uint8_t* keys, int dik) { keys[dik] = 0x80; }
 
@@ -76,9 +94,11 @@ void PlayerLikePilot::Look(Picture& out) const {
       // later: a player leaves the spot it marks.
       out.threats.push_back({e->x, e->y, 0.0f, 0.0f, kMarkerHalf, kMarkerHalf, e->kind, false});
     } else if (e->type == TASK_ENEMYSHOT) {
-      const auto* s = static_cast<const EnemyShot*>(e);
+      // Most are bullets; the stage-5 rival's beams are enemies that hurt as bullets do.
+      const auto* s = dynamic_cast<const EnemyShot*>(e);
+      const float vx = s != nullptr ? s->velX : 0.0f, vy = s != nullptr ? s->velY : 0.0f;
       out.threats.push_back(
-          {s->x, s->y, s->velX, s->velY, std::max(s->hitW, 3.0f), std::max(s->hitH, 3.0f), s->kind, false});
+          {e->x, e->y, vx, vy, std::max(e->hitW, 3.0f), std::max(e->hitH, 3.0f), e->kind, false});
     } else if (e->type == TASK_ENEMY) {
       out.targets.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
     } else if (e->type == TASK_ENEMY_INTANGIBLE && e->kind >= kFirstLargeKind) {
@@ -87,6 +107,11 @@ void PlayerLikePilot::Look(Picture& out) const {
       out.bodies.push_back({e->x, e->y, 0.0f, 0.0f, e->hitW, e->hitH, e->kind, e->kind >= kFirstMachineKind});
     } else if (e->type == TASK_DECOR && e->kind == kGiantShipKind) {
       out.bodies.push_back({e->x, e->y - kGiantCentreUp, 0.0f, 0.0f, kGiantHalfW, kGiantHalfH, e->kind, true});
+    } else if (const auto* o = e->type == TASK_DECOR ? dynamic_cast<const Object*>(e) : nullptr) {
+      // Solid scenery, as big as it is drawn (what is not drawn is not seen).
+      const float w = (o->srcRect[2] - o->srcRect[0]) / 2.0f * o->scaleX;
+      const float h = (o->srcRect[3] - o->srcRect[1]) / 2.0f * o->scaleY;
+      if (o->Solid() && w > 0.0f && h > 0.0f) out.scenery.push_back({o->x, o->y, 0.0f, 0.0f, w, h, o->kind, false});
     }
     t = t->next;
   } while (t != head);
@@ -101,7 +126,7 @@ void PlayerLikePilot::Look(Picture& out) const {
 // A craft moves by its own rules: its motion is what it did between two
 // pictures, found by matching it with the nearest craft of its kind.
 void PlayerLikePilot::SeeMotion(const Picture& before, Picture& now) {
-  auto see = [&](std::vector<Thing>& craft, const std::vector<Thing>& earlier) {
+  auto see = [&](std::vector<Thing>& craft, const std::vector<Thing>& earlier, std::vector<Thing>& into) {
     for (Thing& t : craft) {
       float nearest = 16.0f;
       for (const Thing& b : earlier) {
@@ -112,11 +137,12 @@ void PlayerLikePilot::SeeMotion(const Picture& before, Picture& now) {
           t.vy = t.y - b.y;
         }
       }
-      now.threats.push_back(t);
+      into.push_back(t);
     }
   };
-  see(now.targets, before.targets);
-  see(now.bodies, before.bodies);
+  see(now.targets, before.targets, now.threats);
+  see(now.bodies, before.bodies, now.threats);
+  see(now.scenery, before.scenery, now.walls);
 }
 
 // Weighted overlaps of the ship, moving by (dx, dy) a turn from (x, y),
@@ -143,20 +169,45 @@ float PlayerLikePilot::Danger(const Picture& seen, float x, float y, float dx, f
         danger += 4.0f * weight;
     }
   }
+  // A wall falling on the ship: fleeing down ahead of it ends at the bottom
+  // edge, so a player steps out of its way; the column under it is danger.
+  // The step out takes longer than a glance: the way is judged by where a
+  // few more turns that way would take the ship.
+  const float ex = std::clamp(x + dx * float(kFallingTurns), 16.0f, 624.0f);
+  const float ey = std::clamp(y + dy * float(kGlance), 16.0f, 464.0f);
+  for (const Thing& th : seen.walls) {
+    if (th.vy < kFallingWall) continue;
+    const float tx = th.x + th.vx * (age + float(kGlance));
+    const float ty = th.y + th.vy * (age + float(kGlance));
+    if (ty > ey) continue;
+    if (std::fabs(tx - ex) < th.halfW + kShipHalf + kRoom && ey - ty < th.halfH + kFallingReach)
+      danger += float(kGlance);
+  }
   return danger;
 }
 
-void PlayerLikePilot::KeepClear(const Picture& seen, float shipX, float shipY, float* wantX, float* wantY) const {
+void PlayerLikePilot::KeepClear(const Picture& seen, float shipX, float shipY, float* wantX, float* wantY,
+                                bool craftToo) const {
   const float age = float(std::min<size_t>(memory_.size() - 1, size_t(reaction_)));
   struct Box {
     float x, y, halfW, halfH, want;
     bool machine;
   };
   std::vector<Box> boxes;
+  // Scenery is solid, and the ship goes round it.
+  for (const Thing& th : seen.scenery)
+    boxes.push_back({th.x + th.vx * age, th.y + th.vy * age, th.halfW, th.halfH, kWantClearOfScenery, true});
   for (const std::vector<Thing>* craft : {&seen.targets, &seen.bodies}) {
+    if (!craftToo) break;
     for (const Thing& th : *craft) {
       const float x = th.x + th.vx * age, y = th.y + th.vy * age;
-      if (th.large) boxes.push_back({x, y, th.halfW + kBodyRoom, th.halfH + kBodyRoom, kWantClear, true});
+      if (th.kind == kGiantShipKind) {
+        // Its missiles come up from its nose: a player keeps out of the
+        // column above it, and does not cross it under the missiles.
+        const float top = y - th.halfH;
+        if (top > 0.0f) boxes.push_back({x, top / 2.0f, kNoseColumnHalf, top / 2.0f, kWantClearOfNose, true});
+        boxes.push_back({x, y, th.halfW + kBodyRoom, th.halfH + kBodyRoom, kWantClear, true});
+      } else if (th.large) boxes.push_back({x, y, th.halfW + kBodyRoom, th.halfH + kBodyRoom, kWantClear, true});
       else boxes.push_back({x, y, th.halfW, th.halfH, kWantClearOfGuns, false});
     }
   }
@@ -242,10 +293,25 @@ void PlayerLikePilot::Steer() {
   // Lock-on signs fall where the ship is: a player seeing them keeps moving.
   bool marked = false;
   for (const Thing& th : seen.threats) marked = marked || th.kind == SHOT_MARKER;
+  // So does a missile coming on near it, first away from the side it comes from.
+  const Thing* missile = nullptr;
+  for (const Thing& th : seen.threats) {
+    if (OffScreen(th.x, th.y, 0.0f)) continue;  // not on the screen yet
+    const float ax = ship.x - th.x, ay = ship.y - th.y;
+    const float d = std::hypot(ax, ay);
+    if (Homing(th.kind) && d < kMissileNear && th.vx * ax + th.vy * ay >= 0.0f &&
+        (missile == nullptr || d < std::hypot(ship.x - missile->x, ship.y - missile->y)))
+      missile = &th;
+  }
+  if (missile != nullptr && !dodging_) sweep_ = ship.x >= missile->x ? 1 : -1;
+  dodging_ = missile != nullptr;
+  marked = marked || dodging_;
   if (!seen.boss && marked && guns < kGunsToSweepFrom) {
     if (ship.x <= kEdgeRoom + 12.0f) sweep_ = 1;
     if (ship.x >= 640.0f - kEdgeRoom - 12.0f) sweep_ = -1;
     targetX = sweep_ > 0 ? 640.0f - kEdgeRoom : kEdgeRoom;
+    // Across a missile's path it goes straight, at full speed.
+    if (dodging_) targetY = ship.y;
   }
   const bool sweeping = !seen.boss && guns >= kGunsToSweepFrom;
   if (sweeping) {
@@ -260,7 +326,20 @@ void PlayerLikePilot::Steer() {
     Hold(keys, moveX_, moveY_);
     return;
   }
-  if (!sweeping) KeepClear(seen, ship.x, ship.y, &targetX, &targetY);
+  if (!sweeping) KeepClear(seen, ship.x, ship.y, &targetX, &targetY, !dodging_);
+  // Under a wall falling towards it a player makes for the nearer side of
+  // its column.
+  const float age = float(std::min<size_t>(memory_.size() - 1, size_t(reaction_)));
+  for (const Thing& th : seen.walls) {
+    if (th.vy < kFallingWall) continue;
+    const float tx = th.x + th.vx * age, ty = th.y + th.vy * age;
+    if (ty > ship.y || ship.y - ty > th.halfH + kFallingReach) continue;
+    const float half = th.halfW + kShipHalf + kRoom + kSideStep;
+    if (std::fabs(targetX - tx) >= half) continue;
+    float side = ship.x < tx ? tx - half : tx + half;
+    if (side < 24.0f || side > 616.0f) side = ship.x < tx ? tx + half : tx - half;
+    targetX = side;
+  }
   held_ = hold_;
   // Each way of the nine is held for the next few turns: the safest, and
   // among equally safe ones the one that brings the ship nearest its target.

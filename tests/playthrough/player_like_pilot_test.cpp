@@ -5,7 +5,8 @@
 //
 //   ./build-test/tests/test_playthrough --gtest_filter='PlayerLikePilot*'
 //   KV_PILOT_SEEDS=1,2,3 ...   (other seeds than 1 to 7)
-//   KV_PILOT_TRACE=1 ...       (the large craft on the field at each hit)
+//   KV_PILOT_TRACE=1 ...       (the large craft on the field at each loss, and
+//                               the ship's levels and what was near it at each hit)
 //   KV_PILOT_SHOT=/tmp/pilot KV_PILOT_SHOT_FRAMES=3000,3100 ...   (writes
 //   /tmp/pilot-<seed>-<frame>.png on those stage frames)
 //   KV_PILOT_REACTION=n KV_PILOT_HOLD=m ...   (another reaction time and
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "combat/player/control_player.h"
+#include "combat/player/player.h"
+#include "combat/player/score.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
 #include "tests/harness/harness.h"
@@ -33,6 +36,7 @@ struct RunResult {
   bool reachedBoss = false;
   int livesAtBoss = 0;
   std::vector<uint32_t> hitFrames;  // the stage frames on which a ship was lost
+  uint32_t score = 0;               // at the boss or at the end of the run
 };
 
 // The medium and large craft on the field, as " kind(x,y)".
@@ -49,15 +53,14 @@ std::string LargeCraftOnField() {
   return out;
 }
 
-// What stands within 48 px of the ship, as " type:kind(x,y)".
-std::string NearTheShip() {
+// What stands within 48 px of the ship at (shipX, shipY), the scenery and
+// the wall tiles too, as " type:kind(x,y)": what may have hit it.
+std::string NearTheShip(float shipX, float shipY) {
   std::string out;
-  TaskInfo ship;
-  if (!ShipInfo(&ship)) return out;
-  for (int type : {TASK_ENEMY, TASK_ENEMYSHOT, TASK_TILE, TASK_DECOR}) {
+  for (int type : {TASK_ENEMY, TASK_ENEMY_INTANGIBLE, TASK_ENEMYSHOT, TASK_TILE, TASK_DECOR}) {
     for (TaskEx& e : TasksOf(type)) {
-      if (std::fabs(e.x + (type == TASK_TILE ? float(e.counter2) : 0.0f) - ship.x) > 48.0f + e.hitW ||
-          std::fabs(e.y - ship.y) > 48.0f + e.hitH)
+      if (std::fabs(e.x + (type == TASK_TILE ? float(e.counter2) : 0.0f) - shipX) > 48.0f + e.hitW ||
+          std::fabs(e.y - shipY) > 48.0f + e.hitH)
         continue;
       char row[64];
       std::snprintf(row, sizeof row, " %d:%d(%.0f,%.0f)", type, e.kind, e.x, e.y);
@@ -101,6 +104,8 @@ constexpr StageRun kStage1Run{1, 0, 9000};
 constexpr StageRun kStage2Run{2, 0, 11000};
 // About 12,000 frames to the boss, and the clock stands while a ship falls.
 constexpr StageRun kStage3Run{3, 12000, 15000};
+// 11,150 frames to the rival fighter's request.
+constexpr StageRun kStage5Run{5, 11000, 13000};
 // About 15,000 frames to the boss's map cell, after the warning at 14,300.
 constexpr StageRun kStage6Run{6, 14300, 18000};
 // 14,200 frames to the boss request, and the clock stands while a ship falls.
@@ -123,19 +128,23 @@ RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
                                      hold ? std::atoi(hold) : playthrough::kPlayerHoldTurns);
   const bool trace = std::getenv("KV_PILOT_TRACE") != nullptr;
   int lives = -1;
+  std::string nearBefore;  // what was near the ship a turn before it went down
+  bool down = false;
   const char* shotBase = std::getenv("KV_PILOT_SHOT");
   std::vector<unsigned> shotFrames = NumbersOf("KV_PILOT_SHOT_FRAMES");
   // About 6,000 frames to the boss, plus the time the clock stands while a
   // shot-down ship falls.
-  bool down = false;
   for (int turn = 0; turn < stage.turns; ++turn) {
     pilot.Steer();
     if (!game.Turns(1)) break;
     if (trace) {
-      auto* ship = TaskFind<TaskEx>(TASK_PLAYER, 0);
+      auto* ship = TaskFind<Player>(TASK_PLAYER, 0);
       const bool nowDown = ship != nullptr && ship->state == STATE_PLAYER_DOWN;
-      if (nowDown && !down) std::printf("  seed %u: ship hit at frame %u by:%s\n", seed, g_stageFrame, NearTheShip().c_str());
+      if (nowDown && !down)
+        std::printf("  seed %u: ship hit at frame %u at (%.0f,%.0f), levels %d/%d/%d, near it:%s\n", seed, g_stageFrame,
+                    ship->x, ship->y, ship->shotLevel, ship->missileLevel, ship->laserLevel, nearBefore.c_str());
       down = nowDown;
+      if (ship != nullptr && !nowDown) nearBefore = NearTheShip(ship->x, ship->y);
     }
     auto* control = TaskFind<ControlPlayer>(TASK_CONTROL_PLAYER, 0);
     if (control == nullptr && lives < 0) continue;
@@ -146,6 +155,7 @@ RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
                              LargeCraftOnField().c_str());
     }
     lives = now;
+    if (auto* score = TaskFind<Score>(TASK_SCORE, 0)) r.score = score->score;
     if (control == nullptr || TaskFind(TASK_GAMEOVER, 0) != nullptr) break;
     if (shotBase != nullptr && std::erase(shotFrames, g_stageFrame) > 0) {
       game.SetNullRenderer(false);
@@ -174,8 +184,8 @@ void ReachesTheBossForMostSeeds(const StageRun& stage) {
       hits += ' ';
       hits += std::to_string(f);
     }
-    std::printf("[ pilot ] stage %d seed %u: %s, %d ship(s) left, ships lost at frames:%s\n", stage.stage, seed,
-                r.reachedBoss ? "reached the boss" : "game over before the boss", r.livesAtBoss,
+    std::printf("[ pilot ] stage %d seed %u: %s, %d ship(s) left, score %u, ships lost at frames:%s\n", stage.stage,
+                seed, r.reachedBoss ? "reached the boss" : "game over before the boss", r.livesAtBoss, r.score,
                 hits.empty() ? " none" : hits.c_str());
     reached += r.reachedBoss ? 1 : 0;
   }
@@ -193,16 +203,19 @@ TEST(PlayerLikePilot, ReachesStage2sBossOnNormalWithAShipLeftForMostSeeds) {
   ReachesTheBossForMostSeeds(kStage2Run);
 }
 
-// Started at stage 3 from the menu's start digit. Off for now: the pilot
-// outlasts the serpent (a ship lost there on a few seeds), streams under
-// the long ship's guns (a ship lost there on most seeds, none on some) and
-// keeps clear of the giant ship's hull and keeps moving under its lock-on
-// signs, but those signs and its missiles (10500-11500) still take the
-// last ships on all seeds but one.
-// Run it with --gtest_also_run_disabled_tests.
-TEST(PlayerLikePilot, DISABLED_ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
+// Started at stage 3 from the menu's start digit: past the serpent, the
+// drifting bars, the long ship's guns and the giant ship's homing missiles
+// (these take most of the ships lost). KV_PILOT_TRACE=1 names what was near
+// the ship at each hit.
+TEST(PlayerLikePilot, ReachesStage3sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage3Run);
+}
+
+// Started at stage 5 from the menu's start digit.
+TEST(PlayerLikePilot, ReachesStage5sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage5Run);
 }
 
 // Started at stage 6 from the menu's start digit.

@@ -1,8 +1,9 @@
 // The default enemy scripts: waves of enemies spread through each stage,
 // inside the frames on which the spawner surely runs. Stage 1's waves are
 // laid out by hand (formations, signs at the edges, medium craft, the three
-// bonus carriers before frame 4400); the other scripts are drawn from a plan
-// of kinds until their stages get their own.
+// bonus carriers before frame 4400), and so are stage 3's (around its set
+// pieces); the other scripts are drawn from a plan of kinds until their
+// stages get their own.
 #include <algorithm>
 #include <cstdio>
 #include <span>
@@ -37,10 +38,11 @@ struct Plan {
 constexpr Plan kPlans[] = {
     {"stage1", {{700, 5300}, {0, 0}}, 1, 140, 260, {0, 1, 2, 3, 5, 6, 7}, 7, 0x1001},
     {"stage2", {{400, 9700}, {0, 0}}, 1, 160, 300, {0, 1, 2, 3, 4, 5, 6, 50}, 8, 0x1002},
-    // Stage 3 keeps quiet while the long ship's guns pass (6600 on).
+    // Stage 3 is laid by hand (kStage3Waves); its plan only holds the row.
     {"stage3", {{600, 1750}, {4900, 6400}}, 2, 150, 280, {0, 1, 2, 3, 5, 6, 7, 55}, 8, 0x1003},
     {"stage4", {{700, 13300}, {0, 0}}, 1, 220, 380, {0, 1, 2, 3, 4, 5, 6, 60}, 8, 0x1004},  // laid by hand
-    {"stage5", {{500, 7300}, {9900, 10250}}, 2, 180, 320, {0, 1, 2, 3, 4, 7, 69}, 7, 0x1005},
+    // Stage 5 keeps quiet while its debris field falls (3001-4999).
+    {"stage5", {{500, 2850}, {5100, 7300}}, 2, 180, 320, {0, 1, 2, 3, 4, 7, 69}, 7, 0x1005},
     // Stage 6 brings its enemies from its map: the script only adds a few
     // waves of divers, none once the sinking core lies bare (about 12600).
     {"stage6", {{1000, 10000}, {0, 0}}, 1, 2500, 3500, {0, 1}, 2, 0x1006},
@@ -107,6 +109,53 @@ constexpr Wave kStage1Waves[] = {
     {5150, 3, 4, 14, 240, 0, 0, 0},       // zigzag pairs
     {5154, 3, 4, 14, 400, 0, 0, 0},
     {5300, 0, 4, 12, 320, 0, 0, 0},       // a last column of divers
+};
+
+// Stage 3: the launch to the dash at 1601, then the serpent's fight (its
+// end moves the clock to 4800: no record may lie from about 2650 to 4799),
+// the slow-down to 5400, the long ship's 32 guns from 6600 (on screen from
+// about 6780 to 8550), the warning at 9401, the giant ship from 9690 (its
+// missiles and lock-on signs until about 11400) and the boss at 12000.
+// The stage is built around its two set pieces: each is met with the
+// screen otherwise calm, and each comes after drifting targets that carry
+// items (94, which never fire), so the ship arrives with its weapons up:
+// three in the lull before the long ship, and three more between the long
+// ship and the giant, since a lost ship costs a weapon level. The serpent
+// is met with the starting weapon (a ship raised before it goes after the
+// head and meets it at the edges more often). Small formations fill the stretches between; none comes
+// while a set piece fires. The drifting bars are solid: while one crosses
+// the ship's line (the bar of frame 0 at x 120 about frame 670, the bar of
+// 8000 at x 520 about 8820, the one of 9000 at x 120 about 9450) the waves
+// come down the other half of the screen, so as not to draw the ship under it.
+constexpr Wave kStage3Waves[] = {
+    {620, 0, 5, 12, 440, 0, 0, 0},        // divers drifting right, a column
+    {760, 7, 3, 0, 240, 0, 120, 0},       // slow entries, a line of three
+    {900, 3, 5, 14, 480, 0, 0, 0},        // zigzag column
+    {1050, 2, 4, 16, 200, 0, 0, 0},       // weavers, two columns
+    {1058, 2, 4, 16, 440, 0, 0, 0},
+    {1200, 6, 4, 13, 400, 0, 0, 0},       // swingers
+    {1260, 55, 3, 0, 0, 106, 0, 48},      // three from the left edge, behind signs
+    {1420, 0, 4, 12, 300, 0, 0, 0},       // a last column of divers before the dash
+    {4900, 2, 3, 11, 540, 0, 0, 0},       // weavers as the sea slows down
+    {5100, 5, 5, 14, 104, 0, 24, 0},      // swingers, a slanting line
+    {5300, 94, 1, 0, 320, 0, 0, 0},       // a drifting target with an item
+    {5480, 3, 4, 12, 136, 0, 0, 0},       // zigzag column
+    {5640, 55, 2, 0, 0, 140, 0, 48},      // two from the left edge, behind signs
+    {5800, 94, 1, 0, 200, 0, 0, 0},       // a drifting target with an item
+    {5960, 6, 4, 13, 412, 0, 0, 0},       // swingers
+    {6120, 1, 5, 9, 104, 0, 36, 0},       // divers drifting left, a slanting line
+    {6250, 94, 1, 0, 440, 0, 0, 0},       // the last item before the long ship
+    {6400, 0, 4, 12, 300, 0, 0, 0},       // a last column of divers
+    // The long ship's guns pass: nothing else comes.
+    {8600, 94, 1, 0, 200, 0, 0, 0},       // items again for the giant ship
+    {8750, 2, 4, 16, 200, 0, 0, 0},       // weavers
+    {8900, 94, 1, 0, 400, 0, 0, 0},
+    {9050, 3, 4, 12, 400, 0, 0, 0},       // zigzag column
+    {9200, 94, 1, 0, 300, 0, 0, 0},
+    // The giant ship's attack: nothing else comes.
+    {11450, 0, 4, 12, 200, 0, 0, 0},      // divers before the boss
+    {11600, 94, 1, 0, 320, 0, 0, 0},      // an item for the boss
+    {11750, 6, 4, 13, 440, 0, 0, 0},      // swingers
 };
 
 // Stage 4: the dash ends at 600. Two drifting targets that carry weapon
@@ -182,6 +231,7 @@ struct Laid {
 };
 constexpr Laid kLaid[] = {
     {"stage1", kStage1Waves},
+    {"stage3", kStage3Waves},
     {"stage4", kStage4Waves},
     {"stage7", kStage7Waves},
 };

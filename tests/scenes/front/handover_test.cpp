@@ -154,7 +154,8 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
     for (int32_t t : kTypes) {
       // A built scene places the ship: it gets no stand-in ship.
       if (t == TASK_PLAYER && (c.next == SCENE_STAGE2 || c.next == SCENE_STAGE3 || c.next == SCENE_BONUS ||
-                               c.next == SCENE_STAGE4 || c.next == SCENE_STAGE6 || c.next == SCENE_STAGE7 ||
+                               c.next == SCENE_STAGE4 || c.next == SCENE_STAGE5 || c.next == SCENE_STAGE6 ||
+                               c.next == SCENE_STAGE7 ||
                                c.next == SCENE_ENDING1))
         continue;
       ASSERT_NE(TaskNew<Sentinel>(0.5f, t), nullptr);

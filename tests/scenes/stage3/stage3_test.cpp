@@ -87,13 +87,11 @@ TEST(Stage3Timeline, EventsByFrame) {
       "0 bar 560",
       "5 window 10",
       "500 window 9",
-      "599 caution",  // the script's signs
-      "599 caution",
       "600 music play",
       "650 popup - STAGE 03 -",
-      "1262 caution",
-      "1262 caution",
-      "1262 caution",
+      "1259 caution",  // the script's signs
+      "1259 caution",
+      "1259 caution",
       "1600 speed 0.80",
       "1611 sound 26",
       "1670 speed 7.80",
@@ -106,6 +104,8 @@ TEST(Stage3Timeline, EventsByFrame) {
       "4801 speed 7.87",
       "5281 popup WEAPON LEVEL UP!",
       "5400 speed 0.80",  // back to cruising after the fight
+      "5639 caution",
+      "5639 caution",
       "6000 bar 120",
       "6600 set piece 3102",
       "6600 set piece 3103",
