@@ -1,20 +1,20 @@
 // Stage 1 at its busiest, the boss fight with its bullets, and the whole
 // scripted play-through of the stage:
 //
-//   BM_BossFightFrame/null      the game's own update and draw passes of one
+//   BM_Stage1Frame/boss/null    the game's own update and draw passes of one
 //                               frame on the null renderer (target <= 1 ms)
-//   BM_BossFightFrame/opengl    a whole frame (draw pass, rasterising,
-//                               present) on SDL's OpenGL renderer in an X
-//                               window; skipped without a display
-//   BM_BossFightFrame/software  the same on SDL's software renderer (in the
-//                               X window when there is one, else headless)
-//   BM_EmptyFrame/...           clear, an empty batch and present: what the
-//                               present path costs with nothing drawn
-//   BM_BossFightStress/null     the same fight with ten times its enemy
+//   BM_Stage1Frame/boss/stress  the same fight with ten times its enemy
 //                               shots: every bullet the fight makes comes
 //                               with nine more fanned out beside it, and the
 //                               ship's shield holds, so every bullet keeps
 //                               testing the ship (target <= 1 ms)
+//   BM_Stage1Frame/boss/opengl  a whole frame (draw pass, rasterising,
+//                               present) on SDL's OpenGL renderer in an X
+//                               window; skipped without a display
+//   BM_Stage1Frame/boss/software the same on SDL's software renderer (in the
+//                               X window when there is one, else headless)
+//   BM_EmptyFrame/...           clear, an empty batch and present: what the
+//                               present path costs with nothing drawn
 //   BM_CrowdedScript            stage 1 with a script of 12,000 values, all
 //                               commas: 2,999 enemies of kind 0 at once (the
 //                               records say frame 0, which the spawner never
@@ -80,75 +80,12 @@ constexpr uint32_t kFightFrom = 6400;  // the boss has been a target a while
 
 bool BossAlive() { return TaskFindKind(TASK_ENEMY, KIND_BOSS1) != nullptr; }
 
-// From the title to the boss fight. False (with the reason) on failure.
-bool ReachBossFight(harness::Game& game, playthrough::Pilot& pilot, Renderer renderer, std::string* why) {
-  return stagebench::Reach(
-      game, pilot, renderer, 1, 9000, [] { return g_stagePhase == PHASE_BOSS; },
-      [] { return g_stagePhase == PHASE_BOSS && g_stageFrame >= kFightFrom && BossAlive(); }, why);
-}
-
-// Nine more bullets beside each enemy bullet made since the arena's top was
-// at from (blocks are taken in address order until a compaction), fanned
-// out 3 degrees apart on either side.
-void AddNineEach(const uint8_t* from) {
-  const uint8_t* made = g_taskTop;
-  std::vector<EnemyShot*> fresh;
-  for (TaskEx& task : TasksOf(TASK_ENEMYSHOT)) {
-    const auto* at = reinterpret_cast<const uint8_t*>(&task);
-    auto* shot = dynamic_cast<EnemyShot*>(&task);
-    if (shot != nullptr && at >= from && at < made) fresh.push_back(shot);
-  }
-  for (EnemyShot* shot : fresh) {
-    const float angle = std::atan2(shot->velY, shot->velX);
-    const float speed = std::hypot(shot->velX, shot->velY);
-    for (int k = 1; k <= 9; ++k) {
-      const float turn = static_cast<float>((k + 1) / 2 * (k % 2 == 0 ? 3 : -3)) * 0.0174533f;
-      TaskNew<EnemyShot>(shot->priority, shot->kind, shot->x, shot->y, angle + turn, speed, 0, 0.0f);
-    }
-  }
-}
-
-// The game's own update and draw passes on the null renderer; under stress
-// with ten times the fight's enemy shots.
-void BossFightNull(benchmark::State& state, bool stress) {
-  harness::Game game;
-  playthrough::Pilot pilot;
-  std::string why;
-  if (!ReachBossFight(game, pilot, Renderer::Null, &why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  state.SetLabel("null");
-  stagebench::Frames frames;
-  for (auto _ : state) {
-    pilot.Steer();
-    const uint8_t* topBefore = g_taskTop;
-    const uint32_t compactionsBefore = TaskCompactions();
-    if (stress) {
-      if (auto* ship = TaskFind<Player>(TASK_PLAYER, 0)) ship->shieldCount = 255;
-    }
-    frames.Frame(state);
-    if (stress && TaskCompactions() == compactionsBefore) AddNineEach(topBefore);
-  }
-  frames.End();
-  const bool bossAlive = BossAlive();
-  game.Stop();
-  if (!bossAlive) state.SkipWithError("the boss died during the measured frames");
-  frames.Count(state);
-}
-
-// A whole frame on a real renderer beside its raw program.
-void BossFightRasterised(benchmark::State& state, Renderer renderer) {
-  if (!stagebench::DisplayFor(state, renderer)) return;
-  harness::Game game;
-  playthrough::Pilot pilot;
-  std::string why;
-  if (!ReachBossFight(game, pilot, renderer, &why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  stagebench::Rasterised(state, game, pilot, "boss-fight", BossAlive, "the boss died during the measured frames");
-}
+// The boss fight, once the boss has been a target a while; the pilot holds
+// its fire, so the boss stays alive and keeps firing.
+bool Fighting() { return g_stagePhase == PHASE_BOSS; }
+const stagebench::Stretch kFight{"boss", "boss-fight", STAGE_1, 9000, Fighting,
+                                 [] { return Fighting() && g_stageFrame >= kFightFrom && BossAlive(); },
+                                 BossAlive, kFightFrames, kRasterisedFrames};
 
 // What presenting costs with nothing drawn: clear, an empty batch, present,
 // until the renderer has carried it out.
@@ -186,19 +123,12 @@ void EmptyFrame(benchmark::State& state, Renderer renderer) {
   stagebench::AddToSummary(line);
 }
 
-void BM_BossFightFrame_Null(benchmark::State& state) { BossFightNull(state, false); }
-void BM_BossFightStress_Null(benchmark::State& state) { BossFightNull(state, true); }
-void BM_BossFightFrame_OpenGl(benchmark::State& state) { BossFightRasterised(state, Renderer::OpenGl); }
-void BM_BossFightFrame_Software(benchmark::State& state) { BossFightRasterised(state, Renderer::Software); }
+void BM_BossFightFrame_Software(benchmark::State& state) {
+  stagebench::StretchRasterised(state, Renderer::Software, kFight);
+}
 void BM_EmptyFrame_OpenGl(benchmark::State& state) { EmptyFrame(state, Renderer::OpenGl); }
 void BM_EmptyFrame_Software(benchmark::State& state) { EmptyFrame(state, Renderer::Software); }
-BENCHMARK(BM_BossFightFrame_Null)->Name("BM_BossFightFrame/null")->Iterations(kFightFrames)->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BossFightStress_Null)->Name("BM_BossFightStress/null")->Iterations(kFightFrames)->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BossFightFrame_OpenGl)->Name("BM_BossFightFrame/opengl")->Iterations(kRasterisedFrames)
-    ->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BossFightFrame_Software)->Name("BM_BossFightFrame/software")->Iterations(kRasterisedFrames)
+BENCHMARK(BM_BossFightFrame_Software)->Name("BM_Stage1Frame/boss/software")->Iterations(kRasterisedFrames)
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrame_OpenGl)->Name("BM_EmptyFrame/opengl")->Iterations(kEmptyFrames)->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
@@ -287,4 +217,7 @@ BENCHMARK(BM_PlayThrough)->Iterations(1)->UseManualTime()->Unit(benchmark::kSeco
 
 }  // namespace
 
-int main(int argc, char** argv) { return stagebench::RunAll(argc, argv); }
+int main(int argc, char** argv) {
+  stagebench::RegisterStretches("BM_Stage1Frame", {kFight});
+  return stagebench::RunAll(argc, argv);
+}

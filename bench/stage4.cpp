@@ -19,26 +19,18 @@
 // The run starts from the menu at stage 4 and is flown by the play-through's
 // pilot; once the boss flees it holds its fire, so the boss stays in its
 // flight. Counters as in bench_stage1.
+//
+// Each stretch also runs as BM_Stage4Frame/<stretch>/stress: its frames
+// on the null renderer with ten times the enemy bullets (nine more fanned
+// out beside each new one, the ship shielded; target <= 1 ms).
 #include <benchmark/benchmark.h>
 
-#include <string>
-
+#include "bench/stage_bench.h"
 #include "combat/bosses/boss4.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
-#include "core/tasks/task.h"
-#include "tests/harness/harness.h"
-#include "tests/playthrough/pilot.h"
-#include "bench/stage_bench.h"
 
 namespace {
-
-using stagebench::Renderer;
-
-constexpr int kMeasuredFrames = 600;
-constexpr int kRasterisedFrames = 600;  // unclipped and clipped, 300 each
-
-enum class Stretch { Formations, Flight };
 
 LargeEnemy* Boss() { return AsLarge(TaskFindKind(TASK_ENEMY, KIND_BOSS4)); }
 bool Fleeing() {
@@ -47,67 +39,20 @@ bool Fleeing() {
 }
 // The formations of 3199, 3599 and 3999 overlap from 3600; the pods are out
 // once both wings have turned.
-bool StretchReached(Stretch s) {
-  if (s == Stretch::Formations) return g_stageFrame >= 3600u;
-  return Fleeing() && TaskFindKind(TASK_ENEMY, KIND_BOSS4_RIGHT_POD) != nullptr;
-}
-bool StretchGoesOn(Stretch s) { return s == Stretch::Formations ? g_stageFrame <= 4400u : Fleeing(); }
+bool FormationsGoOn() { return g_stageFrame <= 4400u; }
 
-bool ReachStretch(harness::Game& game, playthrough::Pilot& pilot, Renderer renderer, Stretch stretch,
-                  std::string* why) {
-  return stagebench::Reach(
-      game, pilot, renderer, STAGE_4, 22000, [] { return Fleeing(); },
-      [stretch] { return StretchReached(stretch); }, why);
+void RegisterAll() {
+  stagebench::RegisterStretches(
+      "BM_Stage4Frame",
+      {{"formations", "stage-4 formations", STAGE_4, 22000, Fleeing, [] { return g_stageFrame >= 3600u; },
+        FormationsGoOn, 600},
+       {"flight", "stage-4 boss flight", STAGE_4, 22000, Fleeing,
+        [] { return Fleeing() && TaskFindKind(TASK_ENEMY, KIND_BOSS4_RIGHT_POD) != nullptr; }, Fleeing, 600}});
 }
-
-void StretchNull(benchmark::State& state, Stretch stretch) {
-  harness::Game game;
-  playthrough::Pilot pilot;
-  std::string why;
-  if (!ReachStretch(game, pilot, Renderer::Null, stretch, &why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  state.SetLabel("null");
-  stagebench::Frames frames;
-  for (auto _ : state) {
-    pilot.Steer();
-    frames.Frame(state);
-  }
-  frames.End();
-  const bool goesOn = StretchGoesOn(stretch);
-  game.Stop();
-  if (!goesOn) state.SkipWithError("the stretch ended during the measured frames");
-  frames.Count(state);
-}
-
-void StretchRasterised(benchmark::State& state, Renderer renderer, Stretch stretch) {
-  if (!stagebench::DisplayFor(state, renderer)) return;
-  harness::Game game;
-  playthrough::Pilot pilot;
-  std::string why;
-  if (!ReachStretch(game, pilot, renderer, stretch, &why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  stagebench::Rasterised(state, game, pilot,
-                         stretch == Stretch::Formations ? "stage-4 formations" : "stage-4 boss flight",
-                         [stretch] { return StretchGoesOn(stretch); }, "the stretch ended during the measured frames");
-}
-
-void BM_Formations_Null(benchmark::State& s) { StretchNull(s, Stretch::Formations); }
-void BM_Flight_Null(benchmark::State& s) { StretchNull(s, Stretch::Flight); }
-void BM_Formations_OpenGl(benchmark::State& s) { StretchRasterised(s, Renderer::OpenGl, Stretch::Formations); }
-void BM_Flight_OpenGl(benchmark::State& s) { StretchRasterised(s, Renderer::OpenGl, Stretch::Flight); }
-BENCHMARK(BM_Formations_Null)->Name("BM_Stage4Frame/formations/null")->Iterations(kMeasuredFrames)
-    ->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Flight_Null)->Name("BM_Stage4Frame/flight/null")->Iterations(kMeasuredFrames)->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Formations_OpenGl)->Name("BM_Stage4Frame/formations/opengl")->Iterations(kRasterisedFrames)
-    ->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Flight_OpenGl)->Name("BM_Stage4Frame/flight/opengl")->Iterations(kRasterisedFrames)
-    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return stagebench::RunAll(argc, argv); }
+int main(int argc, char** argv) {
+  RegisterAll();
+  return stagebench::RunAll(argc, argv);
+}

@@ -19,87 +19,49 @@
 // every 101 frames, each 132 frames long: up to two at once) through the
 // measured frames. Counters as in the other stage benchmarks (shots,
 // sprites, update_us, draw_us, screens).
+//
+// Each stretch also runs as BM_Stage7Frame/<stretch>/stress: its frames
+// on the null renderer with ten times the enemy bullets (nine more fanned
+// out beside each new one, the ship shielded; target <= 1 ms).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <string>
-
+#include "bench/stage_bench.h"
 #include "combat/bosses/boss7.h"
 #include "combat/enemies/enemy.h"
 #include "core/state/globals.h"
 #include "core/tasks/find.h"
-#include "platform/doubles/doubles.h"
 #include "tests/harness/harness.h"
 #include "tests/playthrough/pilot.h"
-#include "bench/stage_bench.h"
 
 namespace {
 
-using stagebench::Renderer;
-
 constexpr uint32_t kAwake = 1800;  // the intro is over by 1745
 constexpr int kArming = 160;       // the first laser 151 frames after the tips
-constexpr int kFrames = 600;
 
 bool BossAlive() { return TaskFindKind(TASK_ENEMY, KIND_FINAL_BOSS) != nullptr; }
+bool Awake() { return g_stageFrame > kFinalBossWakeFrame; }
 
-void BreakTheTips() {
+// The tips broken, so that the core is armed, and its first laser coming.
+void BreakTheTips(harness::Game& game, playthrough::Pilot& pilot) {
   for (TaskEx& t : TasksOf(TASK_ENEMY)) {
     const auto* e = dynamic_cast<const EnemyBOSS*>(&t);
     if (e != nullptr && IsTentacleTip(e->kind, e->link)) Enemy::Damage(&t, 1000.0f);
   }
-}
-
-void Stage7Frame(benchmark::State& state, Renderer renderer) {
-  if (!stagebench::DisplayFor(state, renderer)) return;
-  harness::Game game;
-  playthrough::Pilot pilot;
-  std::string why;
-  if (!stagebench::Reach(
-          game, pilot, renderer, 7, 4000, [] { return g_stageFrame > kFinalBossWakeFrame; },
-          [] { return g_stageFrame >= kAwake && BossAlive(); }, &why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  BreakTheTips();
   for (int i = 0; i < kArming; ++i) {
     pilot.Steer();
     game.Turns(1);
   }
-  state.SetLabel(renderer == Renderer::Null ? "null" : plat::RendererName());
-  stagebench::Frames frames;
-  int laserFrames = 0;
-  for (auto _ : state) {
-    pilot.Steer();
-    frames.Frame(state, renderer != Renderer::Null);
-    laserFrames += TaskCount(TASK_LASER) > 0 ? 1 : 0;
-  }
-  frames.End();
-  game.SetNullRenderer(true);
-  double fill = 0.0;
-  constexpr int kFillFrames = 50;
-  for (int i = 0; i < kFillFrames; ++i) {
-    pilot.Steer();
-    game.Turns(1);
-    for (const harness::SpriteDraw& d : game.Sprites()) {
-      const double det =
-          std::fabs(double(d.transform._11) * d.transform._22 - double(d.transform._12) * d.transform._21);
-      fill += det * double(d.src.right - d.src.left) * double(d.src.bottom - d.src.top);
-    }
-  }
-  const bool bossAlive = BossAlive();
-  game.Stop();
-  if (!bossAlive) state.SkipWithError("the boss died during the measured frames");
-  frames.Count(state);
-  state.counters["screens"] = fill / kFillFrames / (640.0 * 480.0);
-  state.counters["laser_frames"] = laserFrames;
 }
 
-void BM_BossNull(benchmark::State& s) { Stage7Frame(s, Renderer::Null); }
-void BM_BossOpenGl(benchmark::State& s) { Stage7Frame(s, Renderer::OpenGl); }
-BENCHMARK(BM_BossNull)->Name("BM_Stage7Frame/boss/null")->Iterations(kFrames)->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BossOpenGl)->Name("BM_Stage7Frame/boss/opengl")->Iterations(kFrames)->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+void RegisterAll() {
+  stagebench::RegisterStretches(
+      "BM_Stage7Frame", {{"boss", "stage-7 final boss", STAGE_7, 4000, Awake,
+                          [] { return g_stageFrame >= kAwake && BossAlive(); }, BossAlive, 600, 600, BreakTheTips}});
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  return stagebench::RunAll(argc, argv);
+}

@@ -1,11 +1,16 @@
 #include "bench/stage_bench.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "core/graphics/device.h"
 #include "core/input/input.h"
 #include "core/state/globals.h"
+#include "combat/enemies/enemy_shot.h"
+#include "combat/player/player.h"
+#include "core/tasks/find.h"
 #include "core/tasks/task.h"
 #include "platform/doubles/doubles.h"
 
@@ -18,6 +23,27 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 double Us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 constexpr double kScreen = 640.0 * 480.0;
+
+// Nine more bullets beside each enemy bullet made since the arena's top was
+// at from (blocks are taken in address order until a compaction), fanned
+// out 3 degrees apart on either side.
+void AddNineEach(const uint8_t* from) {
+  const uint8_t* made = g_taskTop;
+  std::vector<EnemyShot*> fresh;
+  for (TaskEx& task : TasksOf(TASK_ENEMYSHOT)) {
+    const auto* at = reinterpret_cast<const uint8_t*>(&task);
+    auto* shot = dynamic_cast<EnemyShot*>(&task);
+    if (shot != nullptr && at >= from && at < made) fresh.push_back(shot);
+  }
+  for (EnemyShot* shot : fresh) {
+    const float angle = std::atan2(shot->velY, shot->velX);
+    const float speed = std::hypot(shot->velX, shot->velY);
+    for (int k = 1; k <= 9; ++k) {
+      const float turn = static_cast<float>((k + 1) / 2 * (k % 2 == 0 ? 3 : -3)) * 0.0174533f;
+      TaskNew<EnemyShot>(shot->priority, shot->kind, shot->x, shot->y, angle + turn, speed, 0, 0.0f);
+    }
+  }
+}
 
 }  // namespace
 
@@ -187,6 +213,72 @@ void Rasterised(benchmark::State& state, harness::Game& game, playthrough::Pilot
                 side[0].frameMs / side[0].rawMs, side[1].pixels, side[1].calls, side[1].frameMs, side[1].rawMs,
                 side[1].frameMs / side[1].rawMs, side[1].pixels / side[0].pixels);
   g_summary += line;
+}
+
+bool ReachStretch(harness::Game& game, playthrough::Pilot& pilot, Renderer renderer, const Stretch& stretch,
+                  std::string* why) {
+  if (!Reach(game, pilot, renderer, stretch.stage, stretch.reachTurns, stretch.holdFire, stretch.reached, why))
+    return false;
+  if (stretch.prepare != nullptr) stretch.prepare(game, pilot);
+  return true;
+}
+
+void StretchNull(benchmark::State& state, const Stretch& stretch, bool stress) {
+  harness::Game game;
+  playthrough::Pilot pilot;
+  std::string why;
+  if (!ReachStretch(game, pilot, Renderer::Null, stretch, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  state.SetLabel(stress ? "null, ten times the bullets" : "null");
+  Frames frames;
+  for (auto _ : state) {
+    pilot.Steer();
+    const uint8_t* topBefore = g_taskTop;
+    const uint32_t compactionsBefore = TaskCompactions();
+    if (stress) {
+      if (auto* ship = TaskFind<Player>(TASK_PLAYER, 0)) ship->shieldCount = 255;
+    }
+    frames.Frame(state);
+    if (stress && TaskCompactions() == compactionsBefore) AddNineEach(topBefore);
+  }
+  frames.End();
+  const bool goesOn = stretch.goesOn();
+  game.Stop();
+  if (!goesOn) state.SkipWithError("the stretch ended during the measured frames");
+  frames.Count(state);
+}
+
+void StretchRasterised(benchmark::State& state, Renderer renderer, const Stretch& stretch) {
+  if (!DisplayFor(state, renderer)) return;
+  harness::Game game;
+  playthrough::Pilot pilot;
+  std::string why;
+  if (!ReachStretch(game, pilot, renderer, stretch, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  Rasterised(state, game, pilot, stretch.summary, stretch.goesOn, "the stretch ended during the measured frames");
+}
+
+void RegisterStretches(const char* bench, std::initializer_list<Stretch> stretches) {
+  for (const Stretch& s : stretches) {
+    const std::string base = std::string(bench) + "/" + s.label + "/";
+    benchmark::RegisterBenchmark((base + "null").c_str(), [s](benchmark::State& st) { StretchNull(st, s, false); })
+        ->Iterations(s.nullFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "stress").c_str(), [s](benchmark::State& st) { StretchNull(st, s, true); })
+        ->Iterations(s.nullFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "opengl").c_str(),
+                                 [s](benchmark::State& st) { StretchRasterised(st, Renderer::OpenGl, s); })
+        ->Iterations(s.rasterisedFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
 }
 
 void AddToSummary(const std::string& line) { g_summary += line; }

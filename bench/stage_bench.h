@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "tests/harness/harness.h"
@@ -69,6 +70,37 @@ class Frames {
 // error when it fails); what names the frame in the summary.
 void Rasterised(benchmark::State& state, harness::Game& game, playthrough::Pilot& pilot, const char* what,
                 const std::function<bool()>& goesOn, const char* ended);
+
+// A busy stretch of a stage, flown to by the play-through's pilot from the
+// menu's start digit on NORMAL. The functions are plain ones (a stretch is a
+// row of a constant table).
+struct Stretch {
+  const char* label;    // the benchmark's name: BM_Stage<n>Frame/<label>/...
+  const char* summary;  // names the frame in the summary
+  int32_t stage;
+  int reachTurns;       // the stretch comes within so many turns
+  bool (*holdFire)();   // the pilot holds its fire while this holds
+  bool (*reached)();    // the measured frames start once this holds
+  bool (*goesOn)();     // and it must still hold after them
+  int nullFrames = 1500;
+  int rasterisedFrames = 600;  // unclipped and clipped, half each
+  // Run once the stretch is reached, before the measured frames (null: none).
+  void (*prepare)(harness::Game& game, playthrough::Pilot& pilot) = nullptr;
+};
+
+// From the menu to the stretch on the renderer, prepared. False (with the
+// reason) on failure.
+bool ReachStretch(harness::Game& game, playthrough::Pilot& pilot, Renderer renderer, const Stretch& stretch,
+                  std::string* why);
+// The game's own update and draw passes of the stretch's frames on the null
+// renderer; under stress with ten times the enemy bullets (nine more fanned
+// out beside each new one, the ship shielded).
+void StretchNull(benchmark::State& state, const Stretch& stretch, bool stress);
+// Whole frames of the stretch on a real renderer beside their raw fill
+// (Rasterised).
+void StretchRasterised(benchmark::State& state, Renderer renderer, const Stretch& stretch);
+// Registers BM_<bench>/<label>/null, /stress and /opengl for each stretch.
+void RegisterStretches(const char* bench, std::initializer_list<Stretch> stretches);
 
 // Lines printed after the benchmarks by RunAll.
 void AddToSummary(const std::string& line);
