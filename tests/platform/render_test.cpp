@@ -416,6 +416,35 @@ TEST_F(RenderTest, SpritesOfOneTextureGoOutTogetherInDrawOrder) {
   EXPECT_GT(CountLit(400, 0, 640, 40), 0) << "the text";
 }
 
+// A sprite joins the held run of its texture past sprites of other
+// textures only when it cannot overlap them: apart, the two reds go out in
+// one call; touching or over the green, in order, each in its own.
+TEST_F(RenderTest, SpritesJoinTheirTextureRunOnlyPastSpritesTheyCannotMeet) {
+  Texture* red = Solid(8, 8, 0xFFFF0000u);
+  Texture* green = Solid(8, 8, 0xFF00FF00u);
+  struct Case {
+    float secondRedX;
+    uint64_t calls;
+  };
+  for (const Case& c : {Case{200.0f, 2u}, Case{108.0f, 3u}, Case{104.0f, 3u}}) {
+    plat::Clear(0);
+    const uint64_t before = plat::GeometryCallCount();
+    ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+    Vec3 p{0.0f, 0.0f, 0.0f};
+    sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);
+    p = {100.0f, 0.0f, 0.0f};
+    sprite->Draw(green, nullptr, nullptr, &p, 0xFFFFFFFFu);
+    p = {c.secondRedX, 0.0f, 0.0f};
+    sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);
+    sprite->End();
+    EXPECT_EQ(plat::GeometryCallCount() - before, c.calls) << "second red at " << c.secondRedX;
+    Grab();
+    EXPECT_EQ(At(4, 4), 0xFF0000u);
+    EXPECT_EQ(At(101, 4), 0x00FF00u);
+    EXPECT_EQ(At(int(c.secondRedX) + 6, 4), 0xFF0000u) << "the later red over the green where they meet";
+  }
+}
+
 // A texture released (or re-uploaded) while the batch holds quads of it:
 // they are drawn first, and the batch never refers to the gone texture.
 TEST_F(RenderTest, HeldSpritesAreDrawnBeforeTheirTextureGoes) {
