@@ -7,13 +7,14 @@
 #include "scenes/endings/endings.h"
 #include "scenes/front/game_over.h"
 #include "scenes/front/title.h"
+#include "scenes/stages/bonus/bonus.h"
 #include "scenes/stages/stage1/stage1.h"
 #include "scenes/stages/stage2/stage2.h"
 #include "scenes/stages/stage3/stage3.h"
+#include "scenes/stages/stage4/stage4.h"
 #include "scenes/stages/stage5/stage5.h"
 #include "scenes/stages/stage6/stage6.h"
-#include "scenes/stages/stage4/stage4.h"
-#include "scenes/stages/bonus/bonus.h"
+#include "scenes/stages/stage7/stage7.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ constexpr SceneMaker kMakers[] = {
     {SCENE_STAGE6, [](int32_t arg) { TaskNew<Stage6>(kScenePriority, arg); }},
     {SCENE_BONUS, [](int32_t arg) { TaskNew<Bonus>(kScenePriority, arg); }},
     {SCENE_STAGE4, [](int32_t arg) { TaskNew<Stage4>(kScenePriority, arg); }},
+    {SCENE_STAGE7, [](int32_t arg) { TaskNew<Stage7>(kScenePriority, arg); }},
     {SCENE_ENDING1, [](int32_t arg) { TaskNew<Ending1>(kScenePriority, arg); }},
     {SCENE_ENDING2, [](int32_t arg) { TaskNew<Ending2>(kScenePriority, arg); }},
     {SCENE_ENDING3, [](int32_t arg) { TaskNew<Ending3>(kScenePriority, arg); }},

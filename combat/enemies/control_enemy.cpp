@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "combat/bosses/boss7.h"
 #include "combat/enemies/caution.h"
 #include "combat/enemies/enemy.h"
 #include "combat/large/enemy_m.h"
@@ -19,10 +20,10 @@ namespace {
 
 // --- The bosses built ---------------------------------------------------------
 
-// The final boss is its own class, not in the game yet.
-inline constexpr int32_t kFinalBossKind = 10009;
+// The final boss is its own class; every other boss is a large-enemy kind.
+inline constexpr int32_t kFinalBossKind = KIND_FINAL_BOSS;
 
-bool BossBuilt(int32_t kind) { return kind != kFinalBossKind && FindLargeKind(kind) != nullptr; }
+bool BossBuilt(int32_t kind) { return kind == kFinalBossKind || FindLargeKind(kind) != nullptr; }
 
 // --- Load failures -----------------------------------------------------------
 
@@ -139,6 +140,7 @@ TaskEx* SpawnEnemyM(float priority, int32_t kind, float x, float y, int32_t link
 
 TaskEx* SpawnBoss(float priority, int32_t kind, float x, float y, int32_t link) {
   if (!BossBuilt(kind)) return nullptr;
+  if (kind == kFinalBossKind) return TaskNew<EnemyBOSS>(priority, kind, x, y, link);
   return TaskNew<EnemyM>(priority, kind, x, y, link);
 }
 

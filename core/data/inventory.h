@@ -175,7 +175,9 @@ inline constexpr Script kScripts[] = {
     {"stage4", 4, {{1, 14199}, {0, 0}}, 1, false},
     {"stage5", 5, {{1, 11149}, {0, 0}}, 1, false},
     {"stage6", 6, {{1, 14299}, {0, 0}}, 1, false},
-    {"stage7", 7, {{1, 160}, {0, 0}}, 1, false},
+    // 161 requests the final boss: the spawner stands still until the
+    // warning at 1000 and runs again from 1001 while the boss fights.
+    {"stage7", 7, {{1, 161}, {1001, 17600}}, 2, false},
     // The bonus timer runs out after 1650 frames at the earliest.
     {"st-bonus", 8, {{1, 1600}, {0, 0}}, 1, false},
     {"st-ending1", 103, {{1, 1220}, {0, 0}}, 1, true},

@@ -435,11 +435,15 @@ void TaskSystemShutdown() {
 }
 
 bool TaskHitTest(const TaskEx& tester, const TaskInfo& other) {
+  return TaskHitTestBox(tester.x, tester.y, tester.hitW, tester.hitH, other);
+}
+
+bool TaskHitTestBox(float x, float y, float halfW, float halfH, const TaskInfo& other) {
   g_hitTestCount += 1;
-  const float left = tester.x - tester.hitW;
-  const float right = tester.x + tester.hitW;
-  const float top = tester.y - tester.hitH;
-  const float bottom = tester.y + tester.hitH;
+  const float left = x - halfW;
+  const float right = x + halfW;
+  const float top = y - halfH;
+  const float bottom = y + halfH;
   const float otherLeft = other.x - other.hitW;
   const float otherRight = other.x + other.hitW;
   const float otherTop = other.y - other.hitH;

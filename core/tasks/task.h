@@ -261,6 +261,8 @@ void TaskSystemShutdown();
 // The strict box test between a tester and a candidate's info; counts
 // g_hitTestCount.
 bool TaskHitTest(const TaskEx& tester, const TaskInfo& other);
+// The same for a box given by its centre and half sizes.
+bool TaskHitTestBox(float x, float y, float halfW, float halfH, const TaskInfo& other);
 
 // Debugging and test aids: the list in order, and how often the arena was
 // compacted since the last TaskSystemInit.

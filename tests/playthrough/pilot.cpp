@@ -7,9 +7,10 @@
 #include "combat/bosses/boss2.h"
 #include "combat/enemies/enemy.h"
 #include "combat/bosses/boss3.h"
+#include "combat/bosses/boss4.h"
 #include "combat/bosses/boss5.h"
 #include "combat/bosses/boss6.h"
-#include "combat/bosses/boss4.h"
+#include "combat/bosses/boss7.h"
 #include "combat/enemies/enemy_shot.h"
 #include "combat/player/control_player.h"
 #include "core/state/globals.h"
@@ -61,6 +62,18 @@ TaskEx* Stage3Target() {
   return nullptr;
 }
 
+// Stage 7: the tentacle tips, then the core once they are gone (until then
+// it shields the body from below), then the body.
+TaskEx* Stage7Target() {
+  for (TaskEx& part : TasksOf(TASK_ENEMY)) {
+    if (part.kind == KIND_FINAL_TENTACLE && part.hp < kShieldedHp) return &part;
+  }
+  for (TaskEx& part : TasksOf(TASK_ENEMY)) {
+    if (part.kind == KIND_FINAL_CORE && part.hp < kShieldedHp) return &part;
+  }
+  return TaskFindKind(TASK_ENEMY, KIND_FINAL_BOSS);
+}
+
 // Stage 6: the body; once it is gone, the core when it has sunk bare.
 TaskEx* Stage6Target() {
   if (TaskEx* body = TaskFindKind(TASK_ENEMY, KIND_BOSS6)) return body;
@@ -81,6 +94,7 @@ TaskEx* BossTarget() {
   if (g_stageNo == STAGE_6) return Stage6Target();
   // Stage 4: the body, once it can be hit (its legs hang below it).
   if (g_stageNo == STAGE_4) return TaskFindKind(TASK_ENEMY, KIND_BOSS4);
+  if (g_stageNo == STAGE_7) return Stage7Target();
   TaskEx* body = nullptr;
   for (int32_t kind : {KIND_BOSS1_LEFT, KIND_BOSS1_RIGHT, KIND_BOSS1}) {
     TaskEx* part = TaskFindKind(TASK_ENEMY, kind);

@@ -20,7 +20,8 @@ bool StartStage1OnNormal(harness::Game& game, const harness::Options& options);
 
 // The part of the boss to shoot at: of the stage-1 boss a side piece while
 // one can be hit, then the body; of the stage-2 boss the ship, then its
-// freed core; null without a boss.
+// freed core; of the final boss its tentacle tips, its core, its body;
+// null without a boss.
 TaskEx* BossTarget();
 
 // What a player sees as walls and steers clear of: the solid wall tiles

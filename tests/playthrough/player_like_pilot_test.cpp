@@ -97,6 +97,7 @@ struct StageRun {
   int32_t stage;
   uint32_t bossAfter;
   int turns;
+  int32_t bossPhase = PHASE_BOSS;  // stage 7 fights its boss under PHASE_WARNING
 };
 constexpr StageRun kStage1Run{1, 0, 9000};
 // 10,600 frames to the boss; the clock of stage 2 never stands.
@@ -109,6 +110,8 @@ constexpr StageRun kStage5Run{5, 11000, 13000};
 constexpr StageRun kStage6Run{6, 14300, 18000};
 // 14,200 frames to the boss request, and the clock stands while a ship falls.
 constexpr StageRun kStage4Run{4, 14200, 16500};
+// The final boss wakes after frame 1600, under the warning.
+constexpr StageRun kStage7Run{7, 1600, 2500, PHASE_WARNING};
 
 RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
   RunResult r;
@@ -161,7 +164,7 @@ RunResult PlayToTheBoss(unsigned seed, const StageRun& stage = kStage1Run) {
       game.Screenshot(std::string(shotBase) + "-" + std::to_string(seed) + "-" + std::to_string(g_stageFrame) + ".png");
       game.SetNullRenderer(true);
     }
-    if (g_stagePhase == PHASE_BOSS && g_stageFrame > stage.bossAfter) {
+    if (g_stagePhase == stage.bossPhase && g_stageFrame > stage.bossAfter) {
       r.reachedBoss = lives >= 1;
       r.livesAtBoss = lives;
       break;
@@ -231,6 +234,13 @@ TEST(PlayerLikePilot, ReachesStage6sBossOnNormalWithAShipLeftForMostSeeds) {
 TEST(PlayerLikePilot, DISABLED_ReachesStage4sBossOnNormalWithAShipLeftForMostSeeds) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   ReachesTheBossForMostSeeds(kStage4Run);
+}
+
+// Started at stage 7 from the menu's start digit: the tunnel's waves and
+// debris up to the final boss waking.
+TEST(PlayerLikePilot, ReachesStage7sBossOnNormalWithAShipLeftForMostSeeds) {
+  if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
+  ReachesTheBossForMostSeeds(kStage7Run);
 }
 
 }  // namespace

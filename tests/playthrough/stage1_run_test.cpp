@@ -2,8 +2,9 @@
 // the launch glide, play, the warning, the boss request and fight, the
 // boss's death by the ship's own fire, the clear tally, the hand-over to
 // stage 2, the run going on through stages 2 and 3, the bonus stage and
-// stage 4, each to its own hand-over, with no message box and a bounded
-// task list.
+// stages 4 to 7, each to its own hand-over, then through the final escape
+// and the endings to the title, with no message box and a bounded task
+// list.
 //
 //   ./build/tests/test_playthrough --gtest_filter='Stage1Run.*'
 //   KV_PLAYTHROUGH_SHOT=/tmp/run ./build/tests/test_playthrough ...
@@ -227,34 +228,34 @@ TEST(Stage1Run, FromTheTitleThroughTheBossAndTheTallyToTheNextScene) {
   EXPECT_LT(stage2.peakTasks, 600u);
   std::printf("[ run ] through stage 2: %u turns, %d lives added\n", game.TurnCount(), pilot.LivesAdded());
 
-  // On through stage 3, the bonus stage and stage 4, each to its hand-over.
-  for (const int32_t stage : {STAGE_3, STAGE_BONUS, STAGE_4}) {
-    if (g_stageNo != stage) break;
+  // On through stage 3, the bonus stage and stages 4 to 7, each to its
+  // hand-over.
+  for (const int32_t stage : {STAGE_3, STAGE_BONUS, STAGE_4, STAGE_5, STAGE_6, STAGE_7}) {
+    ASSERT_EQ(g_stageNo, stage);
     playthrough::StageRun next(game, pilot);
     ASSERT_TRUE(next.PlayStage(stage, 26000)) << "stage " << stage << " did not end after " << game.TurnCount()
                                                << " turns";
     EXPECT_TRUE(next.seen[PHASE_BOSS_DESTROYED].seen) << stage;
     EXPECT_TRUE(next.seen[PHASE_NEXT_SCENE].seen) << stage;
     EXPECT_LT(next.peakTasks, 900u) << stage;
+    if (stage == STAGE_7) {
+      EXPECT_TRUE(next.texts.count("Last Sequence"));
+    }
     std::printf("[ run ] through stage %d: %u turns, %d lives added\n", stage, game.TurnCount(), pilot.LivesAdded());
   }
-  EXPECT_EQ(g_stageNo, STAGE_5);
-
-  // While the scene after stage 4 is a stand-in, it ends the run on the
-  // game-over screen, which without input returns to the title.
-  if (TaskFind(TASK_GAMEOVER, 0) != nullptr || TaskFindKind(TASK_SCENE, SCENE_STAGE5) != nullptr) {
-    game.ReleaseKeys();
-    for (int i = 0; i < 600 && TaskFind(TASK_TITLE, 0) == nullptr; ++i) {
-      ASSERT_TRUE(game.Turns(1));
-      CollectTexts(texts);
-    }
-    EXPECT_TRUE(texts.count("GAME OVER"));
-    TaskEx* title = TaskFind<TaskEx>(TASK_TITLE, 0);
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->state, 22);  // after a stage: the title animation, not the logo
-    EXPECT_EQ(TaskFind(TASK_GAMEOVER, 0), nullptr);
-    EXPECT_LT(g_taskCount, 60u);
+  // A run from stage 1 goes on from stage 7 to the final escape, the
+  // endings, the game-over screen and the title.
+  EXPECT_EQ(g_stageNo, STAGE_LAST_SEQUENCE);
+  bool escape = false;
+  for (int i = 0; i < 30000 && TaskFind(TASK_TITLE, 0) == nullptr; ++i) {
+    pilot.Steer();
+    ASSERT_TRUE(game.Turns(1));
+    escape = escape || g_stageNo == STAGE_ENDING1;
+    CollectTexts(texts);
   }
+  EXPECT_TRUE(escape);
+  ASSERT_NE(TaskFind(TASK_TITLE, 0), nullptr) << "no title after the endings";
+  EXPECT_LT(g_taskCount, 60u);
   EXPECT_TRUE(game.Boxes().empty()) << game.Boxes()[0].text;
 }
 

@@ -50,6 +50,7 @@ bool StageRun::PlayStage(int32_t stage, int maxTurns) {
   g_seen = seen;
   bool shipSeen = false;
   bool coreShot = false;
+  bool photoIfTaken = false;
   const std::string base = harness::ShotPath("KV_PLAYTHROUGH_SHOT");
   bool done = false;
   for (int turn = 0; turn < maxTurns && !done; ++turn) {
@@ -63,6 +64,10 @@ bool StageRun::PlayStage(int32_t stage, int maxTurns) {
     if (core && !coreShot && !photoWhenCore.empty() && !base.empty()) {
       photo = base + "-" + photoWhenCore + ".png";
       coreShot = true;
+    }
+    if (photoIf && !photoIfTaken && !base.empty() && photoIf()) {
+      photo = base + "-" + photoIfName + ".png";
+      photoIfTaken = true;
     }
     const bool ok = photo.empty() ? game_.Turns(1) : game_.Photograph(photo);
     if (!ok) break;

@@ -10,6 +10,7 @@
 //   EXPECT_EQ(run.seen[PHASE_WARNING].frame, 10001u);
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -53,6 +54,9 @@ class StageRun {
   // when the stage-2 core breaks free (empty: none).
   std::vector<std::pair<uint32_t, std::string>> photos;
   std::string photoWhenCore;
+  // And once when this holds (null: never), named photoIfName.
+  std::function<bool()> photoIf;
+  std::string photoIfName;
 
  private:
   harness::Game& game_;

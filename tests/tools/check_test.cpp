@@ -197,6 +197,18 @@ TEST(DataCheck, ScriptFaults) {
   kcheck::Problems out;
   kcheck::CheckScript("s", Text("3000,0,100,0,E"), ScriptRules("stage3"), out);
   EXPECT_NE(Joined(out).find("outside"), std::string::npos) << "mid-boss gap";
+  // Stage 7: the spawner stands still from the boss request at 161 to the
+  // warning at 1000.
+  for (const char* record : {"500,0,100,0,E", "1000,0,100,0,E"}) {
+    out.clear();
+    kcheck::CheckScript("s", Text(record), ScriptRules("stage7"), out);
+    EXPECT_NE(Joined(out).find("outside"), std::string::npos) << "stage 7: " << record;
+  }
+  for (const char* record : {"161,0,100,0,E", "1001,0,100,0,E"}) {
+    out.clear();
+    kcheck::CheckScript("s", Text(record), ScriptRules("stage7"), out);
+    EXPECT_EQ(Joined(out).find("outside"), std::string::npos) << "stage 7: " << record;
+  }
   out.clear();
   kcheck::CheckScript("s", Text("100,0,100,0,E"), ScriptRules("st-ending1"), out);
   EXPECT_NE(Joined(out).find("does not belong"), std::string::npos) << "ending needs background craft";

@@ -46,7 +46,7 @@ constexpr Plan kPlans[] = {
     // Stage 6 brings its enemies from its map: the script only adds a few
     // waves of divers, none once the sinking core lies bare (about 12600).
     {"stage6", {{1000, 10000}, {0, 0}}, 1, 2500, 3500, {0, 1}, 2, 0x1006},
-    {"stage7", {{40, 130}, {0, 0}}, 1, 40, 50, {0, 1}, 2, 0x1007},
+    {"stage7", {{40, 150}, {1001, 1500}}, 2, 40, 50, {0, 1}, 2, 0x1007},
     {"st-bonus", {{100, 1450}, {0, 0}}, 1, 120, 200, {0, 1, 2, 3}, 4, 0x1008},
     {"st-ending1", {{100, 1150}, {0, 0}}, 1, 60, 120, {300, 301, 302, 303}, 4, 0x1009},
 };
@@ -207,6 +207,23 @@ constexpr Wave kStage4Waves[] = {
     {12900, 0, 4, 12, 200, 0, 0, 0},
 };
 
+// Stage 7: the final boss is requested at 161 and wakes after 1600. A few
+// light waves greet the ship as it enters the tunnel, before the request;
+// the spawner stands still from the request until the warning at 1000 (a
+// record in between would hold up every record after it), and a few more
+// come while the warning sounds, all gone before the boss wakes. The
+// debris is the director's.
+constexpr Wave kStage7Waves[] = {
+    {40, 0, 4, 12, 160, 0, 0, 0},      // divers drifting right, a column
+    {80, 1, 4, 12, 480, 0, 0, 0},      // divers drifting left
+    {120, 3, 3, 14, 320, 0, 0, 0},     // a zigzag column
+    {1010, 5, 4, 18, 160, 0, 0, 0},    // swingers, left then right
+    {1110, 6, 4, 18, 480, 0, 0, 0},
+    {1220, 4, 3, 0, 200, 0, 120, 0},   // brake, fire and turn away, a line
+    {1300, 2, 4, 16, 240, 0, 0, 0},    // weavers
+    {1400, 0, 4, 12, 400, 0, 0, 0},    // a last column of divers
+};
+
 // The hand-laid scripts by name.
 struct Laid {
   const char* name;
@@ -216,6 +233,7 @@ constexpr Laid kLaid[] = {
     {"stage1", kStage1Waves},
     {"stage3", kStage3Waves},
     {"stage4", kStage4Waves},
+    {"stage7", kStage7Waves},
 };
 
 void AddLaidWaves(std::span<const Wave> waves, std::vector<Record>& out) {

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "combat/bosses/boss7.h"
 #include "combat/enemies/caution.h"
 #include "combat/enemies/control_enemy.h"
 #include "combat/enemies/enemy.h"
@@ -387,8 +388,9 @@ TEST_F(SpawnerTest, TheStageOneRequestBringsTheBossAndItsPieces) {
   EXPECT_TRUE(made.empty());
 }
 
+// Stage 6 brings its boss from its map: a request there has no boss.
 TEST_F(SpawnerTest, ABossNotInTheGameMakesNothingAndTheRequestStands) {
-  for (int stage : {STAGE_7, STAGE_6}) {
+  for (int stage : {STAGE_6}) {
     SCOPED_TRACE(testing::Message() << "stage " << stage);
     ResetTasks();
     made.clear();
@@ -401,6 +403,18 @@ TEST_F(SpawnerTest, ABossNotInTheGameMakesNothingAndTheRequestStands) {
     EXPECT_EQ(TaskCount(TASK_ENEMY) + TaskCount(TASK_ENEMY_INTANGIBLE), 0u);
     EXPECT_EQ(g_stagePhase, PHASE_BOSS_REQUEST);
   }
+}
+
+// Stage 7's request brings the final boss: its body and 45 parts, all
+// intangible until it wakes, and the boss phase.
+TEST_F(SpawnerTest, TheFinalBossRequestMakesTheBodyAndItsParts) {
+  ControlEnemy* s = Spawner({}, STAGE_7);
+  ASSERT_NE(s, nullptr);
+  g_stagePhase = PHASE_BOSS_REQUEST;
+  At(s, 162);
+  EXPECT_EQ(g_stagePhase, PHASE_BOSS);
+  EXPECT_EQ(TaskCount(TASK_ENEMY_INTANGIBLE), 46u);
+  EXPECT_NE(TaskFindKind(TASK_ENEMY_INTANGIBLE, KIND_FINAL_BOSS), nullptr);
 }
 
 }  // namespace

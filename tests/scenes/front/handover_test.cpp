@@ -129,10 +129,10 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
        {TASK_ENEMY_INTANGIBLE, TASK_EXPLOSION, TASK_CONTROL_ENEMY, TASK_TILE, TASK_DECOR}, {}, SCENE_STAGE7, {7},
        true},
       {"stage 7 from stage 1", SCENE_STAGE7, DIFF_NORMAL, RUN_FROM_STAGE1, 0,
-       {TASK_CONTROL_ENEMY, TASK_DECOR, TASK_BACKGROUND}, {}, SCENE_ENDING1, {}, true},
+       {TASK_CONTROL_ENEMY, TASK_DECOR, TASK_BACKGROUND}, {}, SCENE_ENDING1, {}, false},
       {"stage 7 after a hard clear", SCENE_STAGE7, DIFF_NORMAL, RUN_NONE, 1,
-       {TASK_CONTROL_ENEMY, TASK_DECOR, TASK_BACKGROUND}, {}, SCENE_ENDING1, {}, true},
-      {"stage 7 without the ending", SCENE_STAGE7, DIFF_NORMAL, RUN_NONE, 0, {}, {}, SCENE_GAME_OVER, {}, true},
+       {TASK_CONTROL_ENEMY, TASK_DECOR, TASK_BACKGROUND}, {}, SCENE_ENDING1, {}, false},
+      {"stage 7 without the ending", SCENE_STAGE7, DIFF_NORMAL, RUN_NONE, 0, {}, {}, SCENE_GAME_OVER, {}, false},
       {"final escape", SCENE_ENDING1, DIFF_NORMAL, RUN_FROM_STAGE1, 0,
        {TASK_DECOR, TASK_BACKGROUND, TASK_TILE, TASK_ENEMY, TASK_LIFEBAR, TASK_OPTION, TASK_PLAYER,
         TASK_ENEMY_INTANGIBLE, TASK_ENEMYSHOT},
@@ -155,6 +155,7 @@ TEST_F(HandOverTest, EachSceneDeletesAndCreatesInOrder) {
       // A built scene places the ship: it gets no stand-in ship.
       if (t == TASK_PLAYER && (c.next == SCENE_STAGE2 || c.next == SCENE_STAGE3 || c.next == SCENE_BONUS ||
                                c.next == SCENE_STAGE4 || c.next == SCENE_STAGE5 || c.next == SCENE_STAGE6 ||
+                               c.next == SCENE_STAGE7 ||
                                c.next == SCENE_ENDING1))
         continue;
       ASSERT_NE(TaskNew<Sentinel>(0.5f, t), nullptr);
