@@ -304,7 +304,8 @@ SdlSpriteBatch* g_liveBatch = nullptr;
 // latest held run of its texture when nothing held after that run may
 // overlap it (their screen boxes are apart), so drawing it earlier changes
 // no pixel; otherwise it starts a run of its own. The runs are sent, in
-// order, before a sprite whose texture's blend mode changes, before a text
+// order, before a sprite whose texture's blend mode changes while some are
+// held on it, before a text
 // (its layout may make or drop textures), at End, and whenever a texture is
 // uploaded, dropped or released, or the renderer's target is used otherwise
 // (clear, present, read-back). The transform is applied to the vertices as
@@ -434,8 +435,12 @@ class SdlSpriteBatch final : public SpriteBatch {
       v[3].position.x += kQuarterTurnNudge;
 
     if (texture->blend != mode) {
-      // The held quads were drawn in the old mode.
-      Flush();
+      // The texture's held quads were drawn in the old mode.
+      for (size_t i = 0; i < runCount_; ++i)
+        if (runs_[i].texture == texture) {
+          Flush();
+          break;
+        }
       SDL_SetTextureBlendMode(texture->native, mode);
       texture->blend = mode;
     }

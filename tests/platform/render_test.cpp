@@ -371,8 +371,9 @@ TEST_F(DeviceTest, RecordingBatchRecordsAndPassesOn) {
 namespace {
 
 // Consecutive sprites of one texture go to the renderer in one call; a
-// texture change, a text and End send what is held, and the picture keeps
-// the draw order. A change of transform needs no call of its own.
+// sprite over one of another texture starts a call of its own, a text and
+// End send what is held, and the picture keeps the draw order. A change of
+// transform needs no call of its own.
 TEST_F(RenderTest, SpritesOfOneTextureGoOutTogetherInDrawOrder) {
   Texture* red = Solid(8, 8, 0xFFFF0000u);
   Texture* green = Solid(8, 8, 0xFF00FF00u);
@@ -396,12 +397,12 @@ TEST_F(RenderTest, SpritesOfOneTextureGoOutTogetherInDrawOrder) {
   p = at(100, 20);
   sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // call 3 with the two before
   sprite->SetTransform(Matrix2D::Identity());
-  font->DrawText(sprite, "AB", -1, &textRect, DT_LEFT, 0xFFFFFFFFu);  // call 4
+  font->DrawText(sprite, "AB", -1, &textRect, DT_LEFT, 0xFFFFFFFFu);  // sends 1-3; call 4
   p = at(300, 0);
-  sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // call 5, at End
+  sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // call 5; 4 and 5 at End
   const uint64_t held = plat::GeometryCallCount() - before;
   sprite->End();
-  EXPECT_EQ(held, 4u);
+  EXPECT_EQ(held, 3u);
   EXPECT_EQ(plat::GeometryCallCount() - before, 5u);
 
   Grab();
