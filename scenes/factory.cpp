@@ -1,8 +1,11 @@
 #include "scenes/factory.h"
 
+#include <cstdio>
+
 #include "combat/enemies/control_enemy.h"
 #include "core/state/globals.h"
 #include "core/tasks/task.h"
+#include "platform/system.h"
 #include "scenes/endings/ending1.h"
 #include "scenes/endings/endings.h"
 #include "scenes/front/game_over.h"
@@ -18,25 +21,7 @@
 
 namespace {
 
-// TEMPORARY: stands in for every scene not built yet (kind: the scene,
-// state: the argument it was made with). A run that reaches it goes to the
-// game-over screen on its first update. Remove each scene from here as its
-// director lands.
-class SceneStandIn : public TaskEx {
- public:
-  SceneStandIn(int32_t scene, int32_t arg) noexcept {
-    type = TASK_SCENE;
-    kind = scene;
-    state = arg;
-  }
-  void Update() override {
-    TaskNew<GameOver>(kGameOverPriority);
-    Delete();
-  }
-  void Draw(SpriteBatch*) override {}
-};
-
-// The scenes built so far, each with its maker.
+// Every scene of the game, each with its maker.
 struct SceneMaker {
   SceneId scene;
   void (*make)(int32_t arg);
@@ -71,7 +56,14 @@ void CreateScene(SceneId scene, int32_t arg) {
       return;
     }
   }
-  TaskNew<SceneStandIn>(kScenePriority, static_cast<int32_t>(scene), arg);
+  // No scene has this number: nothing is made, the box says so and the game
+  // ends (with a failing exit status) at the start of the next turn.
+  char text[96];
+  std::snprintf(text, sizeof text, "シーン番号 %d のシーンはありません。ゲームを終了します", static_cast<int>(scene));
+  plat::ShowMessageBox(text, "確認");
+  std::snprintf(text, sizeof text, "there is no scene number %d; the game ends.", static_cast<int>(scene));
+  plat::ReportFailure(text);
+  g_gameMode = MODE_QUIT;
 }
 
 void ReturnToTitle(Task* self) {

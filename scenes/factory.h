@@ -37,8 +37,8 @@ enum TitlePhase : int32_t {
 
 // Creates the scene's task with its constructor argument: the title (arg:
 // its TitlePhase) at 0.5, a stage or ending director (arg: its StageMode) at
-// 0.3, the game-over screen (arg unused) at 1.0. A scene not built yet is a
-// stand-in that ends the run through the game-over screen.
+// 0.3, the game-over screen (arg unused) at 1.0. A number that is no scene
+// makes nothing: a box says so and the game ends with a failing status.
 void CreateScene(SceneId scene, int32_t arg);
 
 // Carries out the pause menu's RETURN TO TITLE (g_gameMode MODE_TO_TITLE)

@@ -11,6 +11,8 @@
 #include "core/audio/music.h"
 #include "core/state/globals.h"
 #include "core/text/message.h"
+#include "combat/player/player.h"
+#include "core/tasks/find.h"
 #include "platform/doubles/doubles.h"
 #include "platform/vox/vox_abi.h"
 
@@ -159,6 +161,19 @@ void EventLog::RecordMusic(bool on) {
   } else if (g_musicLog == this) {
     g_musicLog = nullptr;
   }
+}
+
+void KeepShip() {
+  if (auto* ship = TaskFind<Player>(TASK_PLAYER, 0)) {
+    if (ship->state == STATE_NORMAL) ship->state = STATE_PLAYER_INVULNERABLE;
+    ship->hp = ship->maxHp;
+  }
+}
+
+std::string ScrollSpeed(int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "speed %.*f", decimals, static_cast<double>(g_scrollSpeed));
+  return text;
 }
 
 }  // namespace harness

@@ -38,6 +38,12 @@ struct Birth {
   std::string text;       // a pop-up's text ("" for any other task)
 };
 
+// For the stage timelines: the ship cannot be lost (kept invulnerable and
+// its energy full), so every event comes; and the scroll speed as the logs
+// write it, with so many decimals.
+void KeepShip();
+std::string ScrollSpeed(int decimals = 2);
+
 // The arena's top now, as an offset from its start; TasksFrom(top) later
 // gives the linked tasks created since, in the order they were created
 // (valid while no compaction ran in between). The pointers are for the

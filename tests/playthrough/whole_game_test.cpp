@@ -123,9 +123,9 @@ void ExpectCleanEnd(const WholeCase& c, const GameSeen& seen) {
   EXPECT_TRUE(seen.saveRead) << c.name << ": the save file does not read back";
 }
 
-// The escape and the endings, in the order they follow each other (won or
-// lost, the same scenes: what they show differs).
-const std::vector<int32_t> kEndings = {STAGE_ENDING1, STAGE_ENDING2, STAGE_ENDING3, STAGE_ENDING4,
+// Stage 7's last sequence, the escape and the endings, in the order they
+// follow each other (won or lost, the same scenes: what they show differs).
+const std::vector<int32_t> kEndings = {STAGE_LAST_SEQUENCE, STAGE_ENDING1, STAGE_ENDING2, STAGE_ENDING3, STAGE_ENDING4,
                                        STAGE_ENDING6, STAGE_ENDING5, STAGE_ENDING7, STAGE_ENDING8};
 
 std::vector<int32_t> Then(std::vector<int32_t> a, const std::vector<int32_t>& b) {

@@ -16,16 +16,9 @@ class Boss1Test : public LargeTest {
  protected:
   void SetUp() override {
     LargeTest::SetUp();
-    // The stage-1 boss request of the spawner (a spawner without a script).
-    auto* spawner = TaskNew<ControlEnemy>(0.1f, kNoScript);
-    ASSERT_NE(spawner, nullptr);
-    g_stageNo = STAGE_1;
-    g_stagePhase = PHASE_BOSS_REQUEST;
-    spawner->RequestBoss();
-    spawner->Delete();
-    ASSERT_EQ(g_stagePhase, PHASE_BOSS);
+    // The stage-1 boss request of the spawner.
+    ASSERT_EQ(RequestBoss(STAGE_1), PHASE_BOSS);
   }
-  static constexpr int32_t kNoScript = 0;
   static EnemyM* Find(int32_t kind) {
     for (int32_t type : {TASK_ENEMY, TASK_ENEMY_INTANGIBLE}) {
       if (auto* t = TaskFindKind(type, kind)) return static_cast<EnemyM*>(t);

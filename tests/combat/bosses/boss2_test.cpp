@@ -24,13 +24,7 @@ class Boss2Test : public LargeTest {
   }
   // The boss as the spawner brings it on the stage's request.
   void Request() {
-    auto* spawner = TaskNew<ControlEnemy>(0.1f, 0);
-    ASSERT_NE(spawner, nullptr);
-    g_stageNo = STAGE_2;  // the spawner's constructor takes the stage of its script
-    g_stagePhase = PHASE_BOSS_REQUEST;
-    spawner->RequestBoss();
-    spawner->Delete();
-    ASSERT_EQ(g_stagePhase, PHASE_BOSS);
+    ASSERT_EQ(RequestBoss(STAGE_2), PHASE_BOSS);
   }
   static EnemyM* Find(int32_t kind) { return static_cast<EnemyM*>(TaskFindKind(TASK_ENEMY, kind)); }
   void Frames(int n) {

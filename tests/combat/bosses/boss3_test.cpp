@@ -40,14 +40,8 @@ class Boss3Test : public LargeTest {
 // the head's path reaches it, it reads the rings' start (y 480) and waits
 // below the screen.
 TEST_F(Boss3Test, SegmentsShowTheHeadsPathTenFramesPerLinkLate) {
-  auto* spawner = TaskNew<ControlEnemy>(0.1f, 0);
-  ASSERT_NE(spawner, nullptr);
-  g_stageNo = STAGE_3;
   g_stageFrame = 1901;
-  g_stagePhase = PHASE_BOSS_REQUEST;
-  spawner->RequestBoss();
-  spawner->Delete();
-  EXPECT_EQ(g_stagePhase, PHASE_PLAY);
+  EXPECT_EQ(RequestBoss(STAGE_3), PHASE_PLAY);
   ASSERT_NE(Find(KIND_BOSS3A), nullptr);
   for (int n = 1; n <= kSerpentSegments; ++n) ASSERT_NE(Find(KIND_BOSS3A_SEGMENT, n), nullptr) << n;
   Frames(1);

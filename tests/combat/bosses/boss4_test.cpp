@@ -25,13 +25,7 @@ class Boss4Test : public LargeTest {
     Ship(320.0f, 420.0f);
   }
   void Request() {
-    auto* spawner = TaskNew<ControlEnemy>(0.1f, 0);
-    ASSERT_NE(spawner, nullptr);
-    g_stageNo = STAGE_4;
-    g_stagePhase = PHASE_BOSS_REQUEST;
-    spawner->RequestBoss();
-    spawner->Delete();
-    ASSERT_EQ(g_stagePhase, PHASE_BOSS);
+    ASSERT_EQ(RequestBoss(STAGE_4), PHASE_BOSS);
   }
   static EnemyM* Find(int32_t kind, int32_t type = TASK_ENEMY) {
     return static_cast<EnemyM*>(TaskFindKind(type, kind));

@@ -23,13 +23,7 @@ class Boss5Test : public LargeTest {
   }
   void Request(int32_t difficulty) {
     g_difficulty = difficulty;
-    auto* spawner = TaskNew<ControlEnemy>(0.1f, 0);
-    ASSERT_NE(spawner, nullptr);
-    g_stageNo = STAGE_5;
-    g_stagePhase = PHASE_BOSS_REQUEST;
-    spawner->RequestBoss();
-    spawner->Delete();
-    ASSERT_EQ(g_stagePhase, PHASE_BOSS);
+    ASSERT_EQ(RequestBoss(STAGE_5), PHASE_BOSS);
   }
   static EnemyM* Find(int32_t kind, int32_t type = TASK_ENEMY) {
     return static_cast<EnemyM*>(TaskFindKind(type, kind));

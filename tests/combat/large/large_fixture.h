@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/enemies/control_enemy.h"
 #include "combat/enemies/explosion.h"
 #include "combat/large/enemy_m.h"
 #include "combat/large/kinds.h"
@@ -131,6 +132,19 @@ class LargeTest : public support::FreshTasks {
   }
   // A fresh task list headed by the scene.
   void Reset() { ResetTasks(); }
+
+  // The stage's boss request as the spawner carries it out (a spawner
+  // without a script, gone again at once); the phase it leaves.
+  static int32_t RequestBoss(int32_t stage) {
+    auto* spawner = TaskNew<ControlEnemy>(0.1f, 0);
+    EXPECT_NE(spawner, nullptr);
+    if (spawner == nullptr) return g_stagePhase;
+    g_stageNo = stage;  // the spawner's constructor takes the stage of its script
+    g_stagePhase = PHASE_BOSS_REQUEST;
+    spawner->RequestBoss();
+    spawner->Delete();
+    return g_stagePhase;
+  }
 
   // A real ship (bullets and items read it as one) that takes any number of
   // ordinary bullets.

@@ -34,13 +34,13 @@ class Sentinel : public TaskEx {
   void Release() override { g_released.push_back(type); }
 };
 
-// The scene a scene task stands for and the mode it was made with: a
-// director's id and kind, or the stand-in's kind and state.
+// The scene a scene task stands for and the mode it was made with: the
+// director's id and kind (SCENE_TITLE for a task that is no director).
 SceneId SceneOf(const TaskEx* t) {
   if (const auto* scene = dynamic_cast<const Scene*>(t)) return scene->sceneId;
-  return static_cast<SceneId>(t->kind);
+  return SCENE_TITLE;
 }
-int32_t ModeOf(const TaskEx* t) { return dynamic_cast<const Scene*>(t) != nullptr ? t->kind : t->state; }
+int32_t ModeOf(const TaskEx* t) { return t->kind; }
 
 // A director with nothing but the shared steps.
 class Director : public Scene {

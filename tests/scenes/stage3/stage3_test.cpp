@@ -27,20 +27,6 @@ using harness::Game;
 
 Stage3* Director() { return TaskFind<Stage3>(TASK_SCENE, 0); }
 
-// The ship cannot be lost: every event comes.
-void KeepShip() {
-  if (auto* ship = TaskFind<Player>(TASK_PLAYER, 0)) {
-    if (ship->state == STATE_NORMAL) ship->state = STATE_PLAYER_INVULNERABLE;
-    ship->hp = ship->maxHp;
-  }
-}
-
-std::string Speed() {
-  char text[32];
-  std::snprintf(text, sizeof text, "speed %.2f", static_cast<double>(g_scrollSpeed));
-  return text;
-}
-
 TEST(Stage3Timeline, EventsByFrame) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   harness::EventLog::FakeMusicModule();
@@ -71,13 +57,13 @@ TEST(Stage3Timeline, EventsByFrame) {
       lastFramesLeft = w->framesLeft;
     }
     for (uint32_t at : {1600u, 1670u, 1671u, 4801u, 5400u, 9400u, 11000u}) {
-      if (frame == at) log.Add(frame, Speed());
+      if (frame == at) log.Add(frame, harness::ScrollSpeed());
     }
     if (frame == 10999) log.Add(frame, "grey " + std::to_string(Director()->brightness));
   };
   for (int turn = 0; turn < 14000 && !(g_stagePhase == PHASE_BOSS && g_stageFrame > 12000); ++turn) {
     log.Turn();
-    KeepShip();
+    harness::KeepShip();
   }
   log.RecordMusic(false);
   plat::ClearFakeModules();
@@ -173,7 +159,7 @@ TEST(Stage3Serpent, ItsEndMovesTheClockTo4800AndPaysTheChainBonusOnlyForAWrecked
     const uint32_t until = c.wrecked < 0 ? 1900u + 755u : 1900u + 900u;
     for (int i = 0; i < 4000 && g_stageFrame < until; ++i) {
       ASSERT_TRUE(game.Turns(1));
-      KeepShip();
+      harness::KeepShip();
     }
     ASSERT_EQ(g_stagePhase, PHASE_BOSS) << c.name;
     int killed = 0;
@@ -206,7 +192,7 @@ TEST(Stage3Serpent, ItsEndMovesTheClockTo4800AndPaysTheChainBonusOnlyForAWrecked
     const int32_t read = TaskFind<ControlEnemy>(TASK_CONTROL_ENEMY, 0)->counter;
     for (int i = 0; i < 1500; ++i) {
       ASSERT_TRUE(game.Turns(1));
-      KeepShip();
+      harness::KeepShip();
     }
     EXPECT_GT(TaskFind<ControlEnemy>(TASK_CONTROL_ENEMY, 0)->counter, read) << c.name;
     // Orphaned, the segments are gone.

@@ -32,19 +32,6 @@ using harness::Game;
 Stage4* Director() { return dynamic_cast<Stage4*>(TaskFind<TaskEx>(TASK_SCENE, 0)); }
 Player* Ship() { return TaskFind<Player>(TASK_PLAYER, 0); }
 
-void KeepShip() {
-  if (auto* ship = Ship()) {
-    if (ship->state == STATE_NORMAL) ship->state = STATE_PLAYER_INVULNERABLE;
-    ship->hp = ship->maxHp;
-  }
-}
-
-std::string Speed() {
-  char text[32];
-  std::snprintf(text, sizeof text, "speed %.3f", static_cast<double>(g_scrollSpeed));
-  return text;
-}
-
 bool Start(Game& game, unsigned seed = 11) {
   harness::Options o;
   o.seed = seed;
@@ -95,13 +82,13 @@ TEST(Stage4Timeline, EventsByFrame) {
       tiles = static_cast<uint32_t>(Director()->walls.mapRow);
     }
     for (uint32_t at : {300u, 600u, 13700u, 14200u}) {
-      if (frame == at) log.Add(frame, Speed());
+      if (frame == at) log.Add(frame, harness::ScrollSpeed(3));
     }
     if (frame == 601 && Ship() != nullptr) log.Add(frame, "ship state " + std::to_string(Ship()->state));
   };
   for (int turn = 0; turn < 15000 && g_stagePhase != PHASE_BOSS; ++turn) {
     log.Turn();
-    KeepShip();
+    harness::KeepShip();
   }
   log.RecordMusic(false);
   plat::ClearFakeModules();
@@ -154,7 +141,7 @@ TEST(Stage4Special, PaysOnceAtACounterOf130) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
   ASSERT_TRUE(Start(game, 3));
-  while (g_stageFrame < 7001 && game.Turns(1)) KeepShip();
+  while (g_stageFrame < 7001 && game.Turns(1)) harness::KeepShip();
   ASSERT_EQ(g_bossStartFrame, kStage4SpecialStart);
   auto* score = TaskFind<Score>(TASK_SCORE, 0);
   const uint32_t before = score->score;
@@ -162,7 +149,7 @@ TEST(Stage4Special, PaysOnceAtACounterOf130) {
   harness::NewTasks births;
   for (int step = 0; step < 40; ++step) {
     if (g_bossStartFrame >= kStage4SpecialStart) ++g_bossStartFrame;  // one counted event a turn
-    KeepShip();
+    harness::KeepShip();
     births.Turn(game);
     for (const harness::Birth& b : births.LastTurn()) {
       if (!b.text.empty()) texts.push_back(b.text);
@@ -182,7 +169,7 @@ TEST(Stage4Pieces, TheNearestLayerIsAWallForEnemiesAndShots) {
   if (!harness::HaveGameData()) GTEST_SKIP() << "no generated game data";
   Game game;
   ASSERT_TRUE(Start(game));
-  while (g_stageFrame < 700 && game.Turns(1)) KeepShip();
+  while (g_stageFrame < 700 && game.Turns(1)) harness::KeepShip();
   for (TaskEx& e : TasksOf(TASK_ENEMY)) e.Delete();
   for (TaskEx& e : TasksOf(TASK_ENEMYSHOT)) e.Delete();
   Player* ship = Ship();

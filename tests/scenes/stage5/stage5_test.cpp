@@ -30,19 +30,6 @@ using harness::Game;
 
 Stage5* Director() { return TaskFind<Stage5>(TASK_SCENE, 0); }
 
-void KeepShip() {
-  if (auto* ship = TaskFind<Player>(TASK_PLAYER, 0)) {
-    if (ship->state == STATE_NORMAL) ship->state = STATE_PLAYER_INVULNERABLE;
-    ship->hp = ship->maxHp;
-  }
-}
-
-std::string Speed() {
-  char text[32];
-  std::snprintf(text, sizeof text, "speed %.2f", static_cast<double>(g_scrollSpeed));
-  return text;
-}
-
 struct TimelineCase {
   const char* name;
   int32_t difficulty;
@@ -93,13 +80,13 @@ std::vector<std::string> LogStage5(int32_t difficulty, uint32_t until, Game& gam
     if (Stage5WallRowFrame(frame)) ++wallRows;
     if (frame == 9820) log.Add(frame, std::to_string(wallRows) + " wall rows");
     for (uint32_t at : {10000u, 10001u, 10800u}) {
-      if (frame == at) log.Add(frame, Speed());
+      if (frame == at) log.Add(frame, harness::ScrollSpeed());
     }
     if (frame == 3000) log.Add(frame, "grey " + std::to_string(Director()->brightness));
   };
   for (int turn = 0; turn < 16000 && g_stageFrame <= until; ++turn) {
     log.Turn();
-    KeepShip();
+    harness::KeepShip();
   }
   log.RecordMusic(false);
   plat::ClearFakeModules();
@@ -235,7 +222,7 @@ TEST(Stage5WallRows, AllThreeHundredAndThirtyDestroyedPayTheSpecialBonusOnceOneM
     bool spared = false;
     while (g_stageFrame < 9950) {
       ASSERT_TRUE(game.Turns(1));
-      KeepShip();
+      harness::KeepShip();
       for (TaskEx& e : TasksOf(TASK_ENEMY)) {
         if (e.kind != 321 && e.kind != 322) continue;
         if (missOne && !spared) {

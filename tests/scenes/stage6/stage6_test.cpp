@@ -31,20 +31,6 @@ using harness::Game;
 
 Stage6* Director() { return dynamic_cast<Stage6*>(TaskFind<TaskEx>(TASK_SCENE, 0)); }
 
-// The ship cannot be lost: every event comes.
-void KeepShip() {
-  if (auto* ship = TaskFind<Player>(TASK_PLAYER, 0)) {
-    if (ship->state == STATE_NORMAL) ship->state = STATE_PLAYER_INVULNERABLE;
-    ship->hp = ship->maxHp;
-  }
-}
-
-std::string Speed() {
-  char text[32];
-  std::snprintf(text, sizeof text, "speed %.2f", static_cast<double>(g_scrollSpeed));
-  return text;
-}
-
 bool StartStage6(Game& game, unsigned seed = 11) {
   harness::Options o;
   o.seed = seed;
@@ -76,7 +62,7 @@ TEST(Stage6Timeline, EventsByFrame) {
       lastFramesLeft = w->framesLeft;
     }
     for (uint32_t at : {600u, 3900u, 8000u, 9900u, 13500u, 14500u, 15640u, 15700u, 15741u, 16000u}) {
-      if (frame == at) log.Add(frame, Speed());
+      if (frame == at) log.Add(frame, harness::ScrollSpeed());
     }
     if (frame == 600) log.Add(frame, "grey " + std::to_string(Director()->brightness));
     if (frame == 15800) {
@@ -86,7 +72,7 @@ TEST(Stage6Timeline, EventsByFrame) {
   };
   for (int turn = 0; turn < 17000 && g_stageFrame < 16001; ++turn) {
     log.Turn();
-    KeepShip();
+    harness::KeepShip();
   }
   log.RecordMusic(false);
   plat::ClearFakeModules();
@@ -253,7 +239,7 @@ TEST(Stage6, TheTallyOfARunBegunHereTakesOffNoMoreThanTheScoreHolds) {
   Game game;
   ASSERT_TRUE(StartStage6(game));
   for (int i = 0; i < 1500; ++i) {
-    KeepShip();
+    harness::KeepShip();
     game.Turns(1);
   }
   auto* score = TaskFind<Score>(TASK_SCORE, 0);
