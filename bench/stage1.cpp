@@ -36,7 +36,7 @@
 // alternate frames sent unclipped and clipped to the ink (the same
 // picture) and follow each frame with a raw program: the triangles the
 // frame sent, cut to their clips, filled straight to the window in one
-// geometry call and
+// geometry call a texture and
 // presented. They print, for both kinds of frame (unclipped, and large
 // sprites clipped to the screen box of their ink: the same picture), the
 // screens of pixels the sent triangles cover (the fill, overdraw counted),

@@ -10,7 +10,7 @@
 //   BM_Stage4Frame/flight/opengl     present) on SDL's OpenGL renderer in an
 //                                   X window beside its raw program (the
 //                                   triangles it sent filled straight to the
-//                                   window in one geometry call; target:
+//                                   window in one geometry call a texture; target:
 //                                   within 1.1 of it); skipped without a
 //                                   display
 //

@@ -10,7 +10,8 @@
 //                               present) on SDL's OpenGL renderer in an X
 //                               window beside its raw program (the triangles
 //                               it sent filled straight to the window in one
-//                               geometry call; target: within 1.1 of it);
+//                               geometry call a texture; target: within 1.1
+//                               of it);
 //                               skipped without a display
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" ./build/bench/bench_stage5

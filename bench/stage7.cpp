@@ -8,7 +8,7 @@
 //                               on SDL's OpenGL renderer in an X window,
 //                               beside the raw fill of the same pixels: the
 //                               frame's triangles captured and sent again in
-//                               one geometry call (draw_over_raw, target
+//                               one geometry call a texture (draw_over_raw, target
 //                               <= 1.1); skipped without a display
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" ./build/bench/bench_stage7

@@ -114,7 +114,7 @@ void Frames::Frame(benchmark::State& state, bool raw) {
   if (raw) plat::FlushRenderer();
   const Clock::time_point t1 = Clock::now();
   if (raw) {
-    // The same triangles in one raw geometry call, presented: the least the
+    // The same triangles, one raw geometry call a texture, presented: the least the
     // renderer can be asked to do for this frame's pixels.
     plat::RawGeometry* geometry = plat::FinishGeometryCapture();
     const Clock::time_point r0 = Clock::now();

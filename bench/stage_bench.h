@@ -42,7 +42,7 @@ bool Reach(harness::Game& game, playthrough::Pilot& pilot, Renderer renderer, in
 // them without its pacing, with the device's own batch (not the harness's
 // recording one) in place from the start until End(). Frame() runs one
 // after the pilot has steered; with raw, the frame's triangles are captured
-// and then sent again in one raw geometry call and presented.
+// and then sent again in one raw geometry call a texture and presented.
 class Frames {
  public:
   Frames();
@@ -62,7 +62,8 @@ class Frames {
 
 // Whole frames on a real renderer, each drawn as the game draws it and then,
 // side by side, the triangles it sent (cut to their clips) filled straight
-// to the window in one raw geometry call and presented. Frames alternate
+// to the window in one raw geometry call a texture and presented (each
+// triangle sampling the texture it was drawn with). Frames alternate
 // between every sprite unclipped and large sprites clipped to their ink (the
 // same picture), so both are measured on the same machine at the same time;
 // the fill is the window pixels the sent triangles cover within their

@@ -299,13 +299,17 @@ class SdlSpriteBatch;
 // under its held quads.
 SdlSpriteBatch* g_liveBatch = nullptr;
 
-// Consecutive sprites with the same texture and blend mode go to the
-// renderer in one geometry call. The held quads are sent, in draw order,
-// before a sprite with another texture or blend mode, before a text (its
-// layout may make or drop textures), at End, and whenever a texture is
-// uploaded, dropped or released, or the renderer's target is used
-// otherwise (clear, present, read-back). The transform is applied to the
-// vertices as each sprite is drawn, so changing it needs no flush.
+// Sprites go to the renderer in runs, one geometry call each: a run holds
+// one texture's quads (or one quad clipped to its ink). A sprite joins the
+// latest held run of its texture when nothing held after that run may
+// overlap it (their screen boxes are apart), so drawing it earlier changes
+// no pixel; otherwise it starts a run of its own. The runs are sent, in
+// order, before a sprite whose texture's blend mode changes while some are
+// held on it, before a text
+// (its layout may make or drop textures), at End, and whenever a texture is
+// uploaded, dropped or released, or the renderer's target is used otherwise
+// (clear, present, read-back). The transform is applied to the vertices as
+// each sprite is drawn, so changing it needs no flush.
 class SdlSpriteBatch final : public SpriteBatch {
  public:
   SdlSpriteBatch() { g_liveBatch = this; }
@@ -314,20 +318,21 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (g_liveBatch == this) g_liveBatch = nullptr;
   }
 
-  // Sends the held quads to the renderer.
+  // Sends the held quads to the renderer, run by run.
   void Flush() {
-    if (indices_.empty()) return;
     SDL_Renderer* r = plat::detail::Renderer();
-    if (r && heldTexture_ && heldTexture_->native) {
-      if (heldClipped_) SDL_RenderSetClipRect(r, &heldClip_);
-      SDL_RenderGeometry(r, heldTexture_->native, vertices_.data(), int(vertices_.size()), indices_.data(),
-                         int(indices_.size()));
-      if (heldClipped_) SDL_RenderSetClipRect(r, nullptr);
-      const auto& hooks = plat::seam::g_hooks;
+    const auto& hooks = plat::seam::g_hooks;
+    for (size_t i = 0; i < runCount_; ++i) {
+      const Run& run = runs_[i];
+      if (!r || run.indices.empty() || !run.texture->native) continue;
+      if (run.clipped) SDL_RenderSetClipRect(r, &run.clip);
+      SDL_RenderGeometry(r, run.texture->native, vertices_.data(), int(vertices_.size()), run.indices.data(),
+                         int(run.indices.size()));
+      if (run.clipped) SDL_RenderSetClipRect(r, nullptr);
       if (hooks.deviceCalled) hooks.deviceCalled(plat::seam::DeviceCall::Geometry);
       if (hooks.geometrySent)
-        hooks.geometrySent(heldTexture_->native, vertices_.data(), int(vertices_.size()), indices_.data(),
-                           int(indices_.size()), heldClipped_ ? &heldClip_ : nullptr);
+        hooks.geometrySent(run.texture->native, vertices_.data(), int(vertices_.size()), run.indices.data(),
+                           int(run.indices.size()), run.clipped ? &run.clip : nullptr);
     }
     Discard();
   }
@@ -429,17 +434,36 @@ class SdlSpriteBatch final : public SpriteBatch {
     if (softwareRenderer_ && v[0].position.x == v[1].position.x && v[0].position.y == v[2].position.y)
       v[3].position.x += kQuarterTurnNudge;
 
-    if (texture != heldTexture_ || texture->blend != mode || clipped || heldClipped_) Flush();
     if (texture->blend != mode) {
+      // The texture's held quads were drawn in the old mode.
+      for (size_t i = 0; i < runCount_; ++i)
+        if (runs_[i].texture == texture) {
+          Flush();
+          break;
+        }
       SDL_SetTextureBlendMode(texture->native, mode);
       texture->blend = mode;
     }
-    heldTexture_ = texture;
-    heldClipped_ = clipped;
-    heldClip_ = clip;
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const SDL_Vertex& q : v) {
+      box.x0 = std::min(box.x0, q.position.x);
+      box.y0 = std::min(box.y0, q.position.y);
+      box.x1 = std::max(box.x1, q.position.x);
+      box.y1 = std::max(box.y1, q.position.y);
+    }
+    Run* run = clipped ? nullptr : RunToJoin(texture, box);
+    if (!run) run = NewRun(texture, clipped, clip);
+    if (!run) {
+      Flush();
+      run = NewRun(texture, clipped, clip);
+    }
+    run->box.x0 = std::min(run->box.x0, box.x0);
+    run->box.y0 = std::min(run->box.y0, box.y0);
+    run->box.x1 = std::max(run->box.x1, box.x1);
+    run->box.y1 = std::max(run->box.y1, box.y1);
     const int base = int(vertices_.size());
     vertices_.insert(vertices_.end(), v, v + 4);
-    for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
+    for (int k : {0, 1, 2, 2, 1, 3}) run->indices.push_back(base + k);
   }
 
   void DrawText(Font* font, const char* sjisBytes, int count, const Rect* rect, uint32_t format,
@@ -474,18 +498,63 @@ class SdlSpriteBatch final : public SpriteBatch {
   void OnResetDevice() override {}
 
  private:
-  void Discard() {
-    vertices_.clear();
-    indices_.clear();
-    heldTexture_ = nullptr;
-    heldClipped_ = false;
+  // A screen box, in the picture's pixels.
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  // Held quads sent in one geometry call: one texture, one clip, the box
+  // around them all.
+  struct Run {
+    Texture* texture = nullptr;
+    bool clipped = false;
+    SDL_Rect clip{};
+    Box box{};
+    std::vector<int> indices;
+  };
+  // The runs held at most: a sprite seldom finds its texture's run further
+  // back than this.
+  static constexpr size_t kMaxRuns = 32;
+
+  // Two boxes that may share a pixel (a pixel of margin all round, for the
+  // renderer's rounding when it scales the picture).
+  static bool MayMeet(const Box& a, const Box& b) {
+    return a.x0 < b.x1 + 1.0f && b.x0 < a.x1 + 1.0f && a.y0 < b.y1 + 1.0f && b.y0 < a.y1 + 1.0f;
   }
 
-  Texture* heldTexture_ = nullptr;
-  bool heldClipped_ = false;  // the held quad is one clipped to heldClip_
-  SDL_Rect heldClip_{};
+  // The held run, unclipped and on the texture, that a quad in box may join:
+  // one that nothing held after it may overlap, so that drawing the quad
+  // with it (earlier than it was asked for) changes no pixel. Null when
+  // there is none.
+  Run* RunToJoin(const Texture* texture, const Box& box) {
+    for (size_t i = runCount_; i-- > 0;) {
+      Run& run = runs_[i];
+      if (run.texture == texture && !run.clipped) return &run;
+      if (MayMeet(run.box, box)) return nullptr;
+    }
+    return nullptr;
+  }
+
+  Run* NewRun(Texture* texture, bool clipped, const SDL_Rect& clip) {
+    if (runCount_ == kMaxRuns) return nullptr;
+    if (runCount_ == runs_.size()) runs_.emplace_back();
+    Run& run = runs_[runCount_++];
+    run.texture = texture;
+    run.clipped = clipped;
+    run.clip = clip;
+    run.box = Box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    run.indices.clear();
+    return &run;
+  }
+
+  void Discard() {
+    vertices_.clear();
+    for (size_t i = 0; i < runCount_; ++i) runs_[i].indices.clear();
+    runCount_ = 0;
+  }
+
+  std::vector<Run> runs_;  // the first runCount_ are held, in draw order
+  size_t runCount_ = 0;
   std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
   bool inBatch_ = false;
   bool softwareRenderer_ = false;
   uint32_t flags_ = 0;

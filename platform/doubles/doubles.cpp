@@ -15,8 +15,10 @@
 
 namespace plat {
 namespace detail {
-// Raw geometry of these triangles (raw_geometry.cpp).
-RawGeometry* MakeRawGeometry(SDL_Texture* native, std::vector<SDL_Vertex> vertices, std::vector<int> indices);
+// Raw geometry of these triangles, each part on its own texture
+// (raw_geometry.cpp).
+RawGeometry* MakeRawGeometry(std::vector<SDL_Vertex> vertices,
+                             std::vector<std::pair<SDL_Texture*, std::vector<int>>> parts);
 }  // namespace detail
 namespace {
 
@@ -148,8 +150,8 @@ bool UnclippedSprites() { return g_device.unclippedSprites; }
 struct Capture {
   bool on = false;
   std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  std::map<SDL_Texture*, size_t> trianglesOf;
+  // The triangles' indices on each texture, textures in the order first met.
+  std::vector<std::pair<SDL_Texture*, std::vector<int>>> parts;
 };
 Capture g_capture;
 
@@ -201,9 +203,11 @@ void GeometrySent(SDL_Texture* texture, const SDL_Vertex* v, int, const int* idx
       g_device.sentPixels +=
           std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
       if (!g_capture.on) continue;
-      ++g_capture.trianglesOf[texture];
+      auto& parts = g_capture.parts;
+      auto part = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == texture; });
+      if (part == parts.end()) part = parts.insert(parts.end(), {texture, {}});
       for (const SDL_Vertex* p : {&poly[0], &poly[k], &poly[k + 1]}) {
-        g_capture.indices.push_back(int(g_capture.vertices.size()));
+        part->second.push_back(int(g_capture.vertices.size()));
         g_capture.vertices.push_back(*p);
       }
     }
@@ -497,15 +501,8 @@ RawGeometry* FinishGeometryCapture() {
   detail::FlushSprites();
   Capture c = std::move(g_capture);
   g_capture = Capture{};
-  SDL_Texture* most = nullptr;
-  size_t mostTriangles = 0;
-  for (const auto& [texture, n] : c.trianglesOf)
-    if (n > mostTriangles) {
-      most = texture;
-      mostTriangles = n;
-    }
-  if (!most) return nullptr;
-  return detail::MakeRawGeometry(most, std::move(c.vertices), std::move(c.indices));
+  if (c.parts.empty()) return nullptr;
+  return detail::MakeRawGeometry(std::move(c.vertices), std::move(c.parts));
 }
 void SetNullRenderer(bool on) {
   // What the batch holds was drawn before the switch.

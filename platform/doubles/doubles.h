@@ -167,11 +167,11 @@ struct RawQuad {
 };
 class RawGeometry;
 RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads);
-// Clears the frame and submits every quad in one geometry call.
+// Clears the frame and submits every texture's quads in one geometry call.
 void DrawRawGeometry(RawGeometry* geometry);
 void ReleaseRawGeometry(RawGeometry* geometry);
-// Clears the window, submits every quad in one geometry call straight to
-// it and presents: a whole frame of the raw path.
+// Clears the window, submits every texture's quads in one geometry call
+// straight to it and presents: a whole frame of the raw path.
 void PresentRawGeometry(RawGeometry* geometry);
 // Makes the renderer carry out every command queued so far, and waits until
 // it has.
@@ -179,8 +179,8 @@ void FlushRenderer();
 
 // Records the geometry the sprite batch sends until FinishGeometryCapture,
 // which returns it as raw geometry for the calls above: the same triangles,
-// cut to their clips, all on the texture that most of them used (null when
-// nothing was sent).
+// cut to their clips, each on the texture it was sent with, one call a
+// texture whatever the draw order (null when nothing was sent).
 void StartGeometryCapture();
 RawGeometry* FinishGeometryCapture();
 

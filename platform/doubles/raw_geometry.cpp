@@ -2,6 +2,9 @@
 // renderer's geometry call.
 #include <SDL.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/doubles/doubles.h"
 #include "platform/render_internal.h"
 
@@ -9,20 +12,21 @@ namespace plat {
 
 class RawGeometry {
  public:
-  SDL_Texture* native = nullptr;
   std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  // The triangles' indices on each texture.
+  std::vector<std::pair<SDL_Texture*, std::vector<int>>> parts;
 };
 
 RawGeometry* PrepareRawGeometry(Texture* texture, const std::vector<RawQuad>& quads) {
   if (!detail::Renderer() || !texture || !texture->native) return nullptr;
   auto* g = new RawGeometry;
-  g->native = texture->native;
+  g->parts.push_back({texture->native, {}});
+  std::vector<int>& indices = g->parts.back().second;
   for (const RawQuad& q : quads) {
     const SDL_Color c{uint8_t(q.argb >> 16), uint8_t(q.argb >> 8), uint8_t(q.argb), uint8_t(q.argb >> 24)};
     const int base = int(g->vertices.size());
     for (int k = 0; k < 4; ++k) g->vertices.push_back({{q.corner[k].x, q.corner[k].y}, c, {q.uv[k].x, q.uv[k].y}});
-    for (int k : {0, 1, 2, 2, 1, 3}) g->indices.push_back(base + k);
+    for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
   }
   return g;
 }
@@ -33,10 +37,12 @@ void DrawRawGeometry(RawGeometry* g) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
-  SDL_SetTextureBlendMode(g->native, SDL_BLENDMODE_BLEND);
-  // Every quad in one call: the least the renderer can be asked to do.
-  SDL_RenderGeometry(r, g->native, g->vertices.data(), int(g->vertices.size()), g->indices.data(),
-                     int(g->indices.size()));
+  // Every texture's quads in one call: the least the renderer can be asked
+  // to do to fill these pixels from these texels.
+  for (const auto& [native, indices] : g->parts) {
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r, native, g->vertices.data(), int(g->vertices.size()), indices.data(), int(indices.size()));
+  }
 }
 
 void PresentRawGeometry(RawGeometry* g) {
@@ -52,11 +58,11 @@ void PresentRawGeometry(RawGeometry* g) {
 }
 
 namespace detail {
-RawGeometry* MakeRawGeometry(SDL_Texture* native, std::vector<SDL_Vertex> vertices, std::vector<int> indices) {
+RawGeometry* MakeRawGeometry(std::vector<SDL_Vertex> vertices,
+                             std::vector<std::pair<SDL_Texture*, std::vector<int>>> parts) {
   auto* g = new RawGeometry;
-  g->native = native;
   g->vertices = std::move(vertices);
-  g->indices = std::move(indices);
+  g->parts = std::move(parts);
   return g;
 }
 }  // namespace detail

@@ -371,8 +371,9 @@ TEST_F(DeviceTest, RecordingBatchRecordsAndPassesOn) {
 namespace {
 
 // Consecutive sprites of one texture go to the renderer in one call; a
-// texture change, a text and End send what is held, and the picture keeps
-// the draw order. A change of transform needs no call of its own.
+// sprite over one of another texture starts a call of its own, a text and
+// End send what is held, and the picture keeps the draw order. A change of
+// transform needs no call of its own.
 TEST_F(RenderTest, SpritesOfOneTextureGoOutTogetherInDrawOrder) {
   Texture* red = Solid(8, 8, 0xFFFF0000u);
   Texture* green = Solid(8, 8, 0xFF00FF00u);
@@ -396,12 +397,12 @@ TEST_F(RenderTest, SpritesOfOneTextureGoOutTogetherInDrawOrder) {
   p = at(100, 20);
   sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // call 3 with the two before
   sprite->SetTransform(Matrix2D::Identity());
-  font->DrawText(sprite, "AB", -1, &textRect, DT_LEFT, 0xFFFFFFFFu);  // call 4
+  font->DrawText(sprite, "AB", -1, &textRect, DT_LEFT, 0xFFFFFFFFu);  // sends 1-3; call 4
   p = at(300, 0);
-  sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // call 5, at End
+  sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);  // call 5; 4 and 5 at End
   const uint64_t held = plat::GeometryCallCount() - before;
   sprite->End();
-  EXPECT_EQ(held, 4u);
+  EXPECT_EQ(held, 3u);
   EXPECT_EQ(plat::GeometryCallCount() - before, 5u);
 
   Grab();
@@ -414,6 +415,35 @@ TEST_F(RenderTest, SpritesOfOneTextureGoOutTogetherInDrawOrder) {
   EXPECT_EQ(At(215, 55), 0xFF0000u) << "scaled: (100, 20) x 2 and 16 wide";
   EXPECT_EQ(At(304, 4), 0xFF0000u);
   EXPECT_GT(CountLit(400, 0, 640, 40), 0) << "the text";
+}
+
+// A sprite joins the held run of its texture past sprites of other
+// textures only when it cannot overlap them: apart, the two reds go out in
+// one call; touching or over the green, in order, each in its own.
+TEST_F(RenderTest, SpritesJoinTheirTextureRunOnlyPastSpritesTheyCannotMeet) {
+  Texture* red = Solid(8, 8, 0xFFFF0000u);
+  Texture* green = Solid(8, 8, 0xFF00FF00u);
+  struct Case {
+    float secondRedX;
+    uint64_t calls;
+  };
+  for (const Case& c : {Case{200.0f, 2u}, Case{108.0f, 3u}, Case{104.0f, 3u}}) {
+    plat::Clear(0);
+    const uint64_t before = plat::GeometryCallCount();
+    ASSERT_TRUE(sprite->Begin(SPRITE_ALPHABLEND));
+    Vec3 p{0.0f, 0.0f, 0.0f};
+    sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);
+    p = {100.0f, 0.0f, 0.0f};
+    sprite->Draw(green, nullptr, nullptr, &p, 0xFFFFFFFFu);
+    p = {c.secondRedX, 0.0f, 0.0f};
+    sprite->Draw(red, nullptr, nullptr, &p, 0xFFFFFFFFu);
+    sprite->End();
+    EXPECT_EQ(plat::GeometryCallCount() - before, c.calls) << "second red at " << c.secondRedX;
+    Grab();
+    EXPECT_EQ(At(4, 4), 0xFF0000u);
+    EXPECT_EQ(At(101, 4), 0x00FF00u);
+    EXPECT_EQ(At(int(c.secondRedX) + 6, 4), 0xFF0000u) << "the later red over the green where they meet";
+  }
 }
 
 // A texture released (or re-uploaded) while the batch holds quads of it:
