@@ -135,7 +135,7 @@ TEST(Stage7Run, ARunFromStage1GoesOnToTheFinalEscapeTheEndingsAndTheTitle) {
   }
   EXPECT_NE(TaskFind(TASK_TITLE, 0), nullptr) << "no title after the endings";
   std::string order;
-  for (int32_t s : scenes) order += " " + std::to_string(s);
+  for (int32_t s : scenes) order.append(" ").append(std::to_string(s));
   std::printf("[ run ] after stage 7:%s\n", order.c_str());
   // The escape (99), then endings 2, 3, 4, 6, 5, 7 and 8 (100-106), then the title.
   const std::vector<int32_t> endings = {99, 100, 101, 102, 104, 103, 105, 106};

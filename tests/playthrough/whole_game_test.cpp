@@ -110,7 +110,7 @@ SaveValues Save(int32_t stageReached, int32_t hardCleared) {
 
 std::string Scenes(const std::vector<int32_t>& scenes) {
   std::string out;
-  for (int32_t s : scenes) out += " " + std::to_string(s);
+  for (int32_t s : scenes) out.append(" ").append(std::to_string(s));
   return out;
 }
 
