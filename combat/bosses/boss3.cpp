@@ -534,10 +534,7 @@ KindFlow TentacleLinkBehave(EnemyM& link) {
     TaskNew<MyShot>(0.5f, MYSHOT_FX_SMOKE, link.x, link.y, 0.0f, 0, 0.0f);
   }
   kind_idioms::Tilt(link, 0.01f);
-  if (++link.animTimer > 6) {
-    link.animTimer = 0;
-    link.cell = (link.cell + 1) % 4;
-  }
+  kind_idioms::StepCells(link, 6, 4);
   link.SetSrcRect(RegionRect(link.animBase >= 4 ? b3::kTipWrecks : b3::kTentacleTips, link.cell & 3));
   return KindFlow::Continue;
 }

@@ -216,11 +216,7 @@ KindFlow Boss6BlockBehave(EnemyM& block) {
     block.Delete();
     return KindFlow::EndUpdate;
   }
-  ++block.animTimer;
-  if (block.animTimer > 10) {
-    block.animTimer = 0;
-    block.cell = (block.cell + 1) % 4;
-  }
+  kind_idioms::StepCells(block, 10, 4);
   const sheets::Region& row = block.hp == kBoss6BlockWreckHp ? sheet::kBeltBlockWrecks : sheet::kBeltBlocks1072;
   block.SetSrcRect(RegionRect(row, block.cell));
   return KindFlow::Continue;
@@ -258,11 +254,7 @@ KindFlow Boss6TurretBehave(EnemyM& turret) {
     turret.Delete();
     return KindFlow::EndUpdate;
   }
-  ++turret.animTimer;
-  if (turret.animTimer > 8) {
-    turret.animTimer = 0;
-    turret.cell = (turret.cell + 1) % 3;
-  }
+  kind_idioms::StepCells(turret, 8, 3);
   turret.SetSrcRect(RegionRect(sheet::kTurret1074_3Frames, turret.cell));
   return KindFlow::Continue;
 }
@@ -314,11 +306,7 @@ KindFlow Boss6CoreBehave(EnemyM& core) {
       if (core.x < ship.x) core.homeX += 0.5f;
     }
   }
-  ++core.animTimer;
-  if (core.animTimer > 8) {
-    core.animTimer = 0;
-    core.cell = (core.cell + 1) % 4;
-  }
+  kind_idioms::StepCells(core, 8, 4);
   const bool intact = core.hp >= kBoss6CoreIntactFrom;
   core.SetSrcRect(RegionRect(intact ? sheet::kSinkingCore1070 : sheet::kCoreDamaged, core.cell));
   core.angle += 0.01f;
@@ -385,11 +373,7 @@ KindFlow Boss6SatelliteBehave(EnemyM& satellite) {
     satellite.extraF += 0.15f;
     if (satellite.extraF > 360.0f) satellite.extraF = 0.0f;
   }
-  ++satellite.animTimer;
-  if (satellite.animTimer > 12) {
-    satellite.animTimer = 0;
-    satellite.cell = (satellite.cell + 1) % 4;
-  }
+  kind_idioms::StepCells(satellite, 12, 4);
   satellite.SetSrcRect(RegionRect(sheet::kSatellites1071, satellite.cell));
   return KindFlow::Continue;
 }

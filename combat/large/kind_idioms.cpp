@@ -23,12 +23,16 @@ bool Brake(EnemyM& e, float divisor, float limit) {
   return true;
 }
 
-void CellCycle(EnemyM& e, int32_t frames, const Picture& p) {
+bool StepCells(EnemyM& e, int32_t frames, int32_t cells) {
   ++e.animTimer;
-  if (e.animTimer <= frames) return;
+  if (e.animTimer <= frames) return false;
   e.animTimer = 0;
-  e.cell = (e.cell + 1) % 4;
-  ShowCell(e, p, e.cell);
+  e.cell = (e.cell + 1) % cells;
+  return true;
+}
+
+void CellCycle(EnemyM& e, int32_t frames, const Picture& p) {
+  if (StepCells(e, frames, 4)) ShowCell(e, p, e.cell);
 }
 
 bool Closed(const EnemyM& e) { return e.hp == kClosedHp; }

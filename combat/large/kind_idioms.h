@@ -22,8 +22,12 @@ void ShowCell(EnemyM& e, const Picture& p, int32_t c);
 // and counter2 -= truncate(speed). True while the enemy still brakes.
 bool Brake(EnemyM& e, float divisor, float limit);
 
-// Cell cycle: animTimer counts; past `frames` it restarts and the next of
-// four cells of the picture is shown.
+// Cell step: animTimer counts; past `frames` it restarts and cell moves on
+// to the next of `cells`. True when it moved.
+bool StepCells(EnemyM& e, int32_t frames, int32_t cells);
+
+// Cell cycle: StepCells over four cells, showing the new cell of the
+// picture when it moved.
 void CellCycle(EnemyM& e, int32_t frames, const Picture& p);
 
 // A closed hatch (hp exactly 9999) cannot be destroyed.
